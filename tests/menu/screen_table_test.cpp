@@ -196,7 +196,7 @@ TEST(MenuScreens, TheScenesHookAnswersForTheScreenUpAndGoesWithTheScene) {
                  {kScreenMainMenu, kVkReturn, 0},   {kScreenStatistics, kVkEscape, 0}};
     for (const auto& c : cases) {
         world.ctx->input.ScreenKind = c.kind;
-        EXPECT_EQ(world.ctx->hooks.keyButton(c.key), c.button) << c.kind << " " << c.key;
+        EXPECT_EQ(world.ctx->hooks.keyButton(input::Key{c.key}), c.button) << c.kind << " " << c.key;
     }
     scene.unload();
     EXPECT_FALSE(world.ctx->hooks.keyButton);

@@ -1,6 +1,7 @@
 #include "game/view/game_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "game/view/game_over_overlay.h"
 #include "game/view/game_zone.h"
 #include "game/view/hud_layout.h"
+#include "game/view/pause_overlay.h"
 #include "game/view/player_progress.h"
 #include "game/view/records_overlay.h"
 #include "game/view/statistics_overlay.h"
@@ -23,6 +25,7 @@
 #include "profile/player_store.h"
 #include "profile/records_store.h"
 #include "render/key_codes.h"
+#include "render/pad.h"
 #include "render/platform.h"
 #include "scene/location_map.h"
 #include "scene/particles.h"
@@ -46,6 +49,7 @@ constexpr OverlayFiles kOverlays[] = {
     {"game_over", "game_over.map", nullptr},  // its text depends on how the game was lost
     {"exit_to_menu", "exit_to_menu.map", "text\\exit_to_menu.txt"},
     {"game_stat", "game_stat.map", "text\\stat_title.txt"},
+    {"pause", "pause.map", nullptr},  // its words follow the device last used
 };
 
 // How long the bot looks at an overlay before it clicks on.
@@ -100,11 +104,12 @@ void GameScene::StartSceneMain() {
     overlays_->add(std::make_unique<TryAgainOverlay>(*overlayContext_));
     overlays_->add(std::make_unique<ExitOverlay>(*overlayContext_));
     overlays_->add(std::make_unique<RecordsOverlay>(*overlayContext_));
+    overlays_->add(std::make_unique<PauseOverlay>(*overlayContext_, [this](bool toMenu) { resume(toMenu); }));
     shown_ = nullptr;
     bot_ = Bot{};
 
     ctx_.hooks.HandleButtonRelease = [this] { HandleButtonRelease(); };
-    ctx_.hooks.keyButton = [this](int key) {
+    ctx_.hooks.keyButton = [this](const input::Key& key) {
         return keyButtonOf(overlays_->find(ctx_.input.ScreenKind), key, ctx_.input.focusedButton);
     };
     ctx_.hooks.command = [this](const InputCommand& command) { return take(command); };
@@ -113,7 +118,23 @@ void GameScene::StartSceneMain() {
 bool GameScene::take(const InputCommand& command) {
     if (!session_) return false;
     if (const auto* up = std::get_if<input::KeyUp>(&command)) {
-        if (up->code == kVkLeft || up->code == kVkRight) keyAim_.release(up->code == kVkLeft ? -1 : 1);
+        if (up->pad == static_cast<int>(PadButton::kDpLeft) || up->pad == static_cast<int>(PadButton::kDpRight))
+            keyAim_.stepRelease(up->code == kVkLeft ? -1 : 1);
+        else if (up->code == kVkLeft || up->code == kVkRight)
+            keyAim_.release(up->code == kVkLeft ? -1 : 1);
+        return true;
+    }
+    if (const auto* axis = std::get_if<input::PadAxis>(&command)) {
+        if (axis->axis == static_cast<int>(PadAxis::kLeftX)) {
+            keyAim_.stick(axis->value, ctx_.frame.gameClock);
+            if (std::abs(axis->value) >= KeyAim::kDeadZone && ctx_.input.ScreenKind == kScreenNone)
+                ctx_.input.keysOwnPointer = true;
+        }
+        return true;
+    }
+    if (std::holds_alternative<input::PadRemoved>(command)) {
+        // A pad pulled out in the middle of play: the game waits for the player.
+        if (ctx_.input.device == InputDevice::kPad) pause();
         return true;
     }
     if (const auto* key = std::get_if<input::Key>(&command)) {
@@ -122,7 +143,7 @@ bool GameScene::take(const InputCommand& command) {
     }
     // A press is a shot only in play, and not on the small menu button.
     const int button = std::get<input::Press>(command).button;
-    if (session_->state() != kGamePlaying || ctx_.input.hoveredButton != -1) return true;
+    if (paused_ || session_->state() != kGamePlaying || ctx_.input.hoveredButton != -1) return true;
     if (button == 1) queue(command::Fire{});
     else queue(session_->secondButton());
     return true;
@@ -130,11 +151,18 @@ bool GameScene::take(const InputCommand& command) {
 
 void GameScene::takeKey(const input::Key& key) {
     InputState& in = ctx_.input;
+    if (paused_ && (key.code == kVkP || key.pad == static_cast<int>(PadButton::kStart))) {
+        resume(false);
+        return;
+    }
     // Over an overlay the arrows move between its buttons (Enter and Escape are its buttons).
     if (Screen* overlay = overlays_->find(in.ScreenKind)) {
         if (const int step = focusStep(key); step != 0 && moveFocus(in, overlay, step)) return;
     }
+    if (key.pad != input::kNoPad && !paused_ && takePadInPlay(key)) return;
+    if (paused_) return;  // under the pause panel only its buttons answer
     switch (key.code) {
+        case kVkP: pause(); break;
         case kVkEscape: queue(command::Escape{}); break;
         case kVkReturn: queue(command::Hurry{}); break;
         case kVkSpace:
@@ -150,6 +178,51 @@ void GameScene::takeKey(const input::Key& key) {
             break;
         default: break;
     }
+}
+
+// A pad's buttons in play: A fires, X or Y swaps, a shoulder fires the rocket, Start pauses,
+// B or Back asks whether to leave, the d-pad turns the cannon a step a press.
+bool GameScene::takePadInPlay(const input::Key& key) {
+    if (ctx_.input.ScreenKind != kScreenNone) return false;
+    switch (static_cast<PadButton>(key.pad)) {
+        case PadButton::kA: queue(command::Fire{}); return true;
+        case PadButton::kX:
+        case PadButton::kY: queue(command::Swap{}); return true;
+        case PadButton::kLeftShoulder:
+        case PadButton::kRightShoulder: queue(command::FireRocket{}); return true;
+        case PadButton::kStart: pause(); return true;
+        case PadButton::kB:
+        case PadButton::kBack: queue(command::Escape{}); return true;
+        case PadButton::kDpLeft:
+        case PadButton::kDpRight:
+            ctx_.input.keysOwnPointer = true;
+            keyAim_.stepPress(static_cast<PadButton>(key.pad) == PadButton::kDpLeft ? -1 : 1, ctx_.frame.gameClock);
+            return true;
+        default: return true;  // the rest does nothing in play
+    }
+}
+
+void GameScene::pause() {
+    if (paused_ || !session_ || session_->state() != kGamePlaying) return;
+    paused_ = true;
+    FrameState& frame = ctx_.frame;
+    frame.pausedByPlayer = true;
+    if (!frame.paused) {
+        frame.paused = true;
+        frame.pauseStart = frame.frameTick;
+    }
+    ctx_.input.ScreenKind = kScreenPause;
+    show(kScreenPause);
+}
+
+void GameScene::resume(bool toMenu) {
+    if (!paused_) return;
+    paused_ = false;
+    ctx_.frame.pausedByPlayer = false;
+    ctx_.frame.paused = false;
+    hide(kScreenPause);
+    ctx_.input.ScreenKind = kScreenNone;
+    if (toMenu) queue(command::OpenExitDialog{});
 }
 
 void GameScene::setUp() {
@@ -172,6 +245,7 @@ void GameScene::setUp() {
     queued_.clear();
     // Arrows held when the last game ended turn nothing in this one.
     keyAim_ = KeyAim{};
+    paused_ = false;
     // The new session learns where the pointer is at its first step.
     pointerX_ = std::numeric_limits<int>::min();
 }
@@ -188,6 +262,14 @@ void GameScene::UpdateSceneMain() {
     if (frame.sceneChangeRequest != 0 || !session_) return;
     ctx_.readPointer(true);
     ctx_.dialogFade->update();
+    if (paused_) {
+        // Nothing of the game moves: only the panel's buttons answer.
+        ctx_.input.ScreenKind = kScreenPause;
+        keepFocus(ctx_.input, shown_);
+        ctx_.input.hoveredButton = -1;
+        if (shown_) shown_->hover(frame.frameTick);
+        return;
+    }
     dragons_->update(frame.gameClock, *session_);
     keepFocus(ctx_.input, overlays_->find(ctx_.input.ScreenKind));
     hoverButtons();
@@ -386,9 +468,11 @@ void GameScene::UnloadSceneMain() {
     for (const char* tag : {"main", "font_score", "font_level", "poloska", "planka", "bonus_icon", "rocket",
                             "crystal_st", "trasser", "cannon_ball", "shot_ball", "balls", "land", "crystal", "mode_panel",
                             "game_over", "game_over_text", "game_stat", "game_stat_text", "game_type_text", "exit_to_menu",
-                            "try_again", "try_again_puzzle", "hiscores"})
+                            "try_again", "try_again_puzzle", "hiscores", "pause", "pause_text"})
         objects.unload_by_tag(tag);
     if (overlays_) overlays_->find(kScreenScores)->leave();
+    if (overlays_ && paused_) overlays_->find(kScreenPause)->leave();
+    paused_ = false;
     shown_ = nullptr;
     ctx_.particles->FreeAll();
     ctx_.hooks.HandleButtonRelease = nullptr;

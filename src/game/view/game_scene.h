@@ -70,6 +70,10 @@ private:
     void hoverButtons();
     void botMoves();
     void leaveForMenu();
+    // The player's pause: every clock of the game stands still under the pause panel.
+    void pause();
+    void resume(bool toMenu);
+    bool takePadInPlay(const input::Key& key);
 
     SceneServices& ctx_;
     std::unique_ptr<ProgressStore> progress_;
@@ -89,8 +93,9 @@ private:
     std::vector<GameCommand> queued_;
     int pointerX_ = -1000;
     int pointerY_ = 0;
-    // The arrows' hold on the cannon.
+    // The arrows' and the pad's hold on the cannon.
     KeyAim keyAim_;
+    bool paused_ = false;
 
     // The game's own generator, seeded afresh for each game: the particles' draws (which
     // follow the frames) never reach the rules, so the seed and the steps give the game.
