@@ -6,7 +6,7 @@
 #include "app/context.h"
 #include "audio/audio.h"
 #include "core/scene_codes.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "render/platform.h"
 #include "scene/scene_object_list.h"
 #include "ui/focus.h"

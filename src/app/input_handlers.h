@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "render/pad.h"
+#include "core/pad.h"
 #include "ui/input_command.h"
 
 namespace qs {

@@ -5,8 +5,8 @@
 
 #include "core/text_util.h"
 #include "game/game_mode.h"
-#include "render/key_codes.h"
-#include "render/pad.h"
+#include "core/key_codes.h"
+#include "core/pad.h"
 #include "render/platform.h"
 
 namespace qs {

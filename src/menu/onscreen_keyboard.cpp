@@ -1,6 +1,6 @@
 #include "menu/onscreen_keyboard.h"
 
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "render/draw_list.h"
-#include "render/pad.h"
+#include "core/pad.h"
 #include "render/screen_vertex.h"
 
 namespace qs {

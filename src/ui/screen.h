@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/scene_codes.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "ui/focus.h"
 #include "ui/input_command.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/context.h"
 #include "core/scene_codes.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "scene/scene_object_list.h"
 #include "test_support.h"
 

@@ -25,7 +25,7 @@
 #include "menu/options_screen.h"
 #include "menu/player_list_screen.h"
 #include "menu/records_screen.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "scene/location_map.h"
 #include "scene/scene_object_list.h"
 #include "test_support.h"

@@ -7,6 +7,7 @@
 
 #include "audio/audio.h"
 #include "audio/audio_backend.h"
+#include "core/bindings.h"
 #include "core/scene_codes.h"
 #include "game/bot.h"
 #include "game/game_session.h"
@@ -24,8 +25,8 @@
 #include "game/view/try_again_overlay.h"
 #include "profile/player_store.h"
 #include "profile/records_store.h"
-#include "render/key_codes.h"
-#include "render/pad.h"
+#include "core/key_codes.h"
+#include "core/pad.h"
 #include "render/platform.h"
 #include "scene/location_map.h"
 #include "scene/particles.h"
@@ -118,10 +119,7 @@ void GameScene::StartSceneMain() {
 bool GameScene::take(const InputCommand& command) {
     if (!session_) return false;
     if (const auto* up = std::get_if<input::KeyUp>(&command)) {
-        if (up->pad == static_cast<int>(PadButton::kDpLeft) || up->pad == static_cast<int>(PadButton::kDpRight))
-            keyAim_.stepRelease(up->code == kVkLeft ? -1 : 1);
-        else if (up->code == kVkLeft || up->code == kVkRight)
-            keyAim_.release(up->code == kVkLeft ? -1 : 1);
+        takeKeyUp(*up);
         return true;
     }
     if (const auto* axis = std::get_if<input::PadAxis>(&command)) {
@@ -151,55 +149,56 @@ bool GameScene::take(const InputCommand& command) {
 
 void GameScene::takeKey(const input::Key& key) {
     InputState& in = ctx_.input;
-    if (paused_ && (key.code == kVkP || key.pad == static_cast<int>(PadButton::kStart))) {
-        resume(false);
-        return;
+    const bool fromPad = key.pad != input::kNoPad;
+    const Bindings& bindings = ctx_.options.bindings;
+    const std::optional<Action> action =
+        fromPad ? bindings.actionOfPad(static_cast<PadButton>(key.pad)) : bindings.actionOfKey(key.code);
+    if (paused_) {
+        if (action == Action::kPause) resume(false);
+        return;  // under the pause panel only its buttons (and the pause's own key) answer
     }
     // Over an overlay the arrows move between its buttons (Enter and Escape are its buttons).
     if (Screen* overlay = overlays_->find(in.ScreenKind)) {
         if (const int step = focusStep(key); step != 0 && moveFocus(in, overlay, step)) return;
+        // A pad over an overlay is its keys: Enter and Escape pressed its buttons already.
+        if (fromPad) return;
     }
-    if (key.pad != input::kNoPad && !paused_ && takePadInPlay(key)) return;
-    if (paused_) return;  // under the pause panel only its buttons answer
-    switch (key.code) {
-        case kVkP: pause(); break;
-        case kVkEscape: queue(command::Escape{}); break;
-        case kVkReturn: queue(command::Hurry{}); break;
-        case kVkSpace:
-        case kVkUp: queue(command::Fire{}); break;
-        case kVkDown:
-        case kVkTab: queue(command::Swap{}); break;
-        case kVkR: queue(command::FireRocket{}); break;
-        case kVkLeft:
-        case kVkRight:
+    if (!action) {
+        if (!fromPad && key.code == kVkReturn) queue(command::Hurry{});
+        return;
+    }
+    switch (*action) {
+        case Action::kAimLeft:
+        case Action::kAimRight: {
             // The keys own the aim now: the pointer stays put (and hidden) until the mouse moves.
             in.keysOwnPointer = true;
-            keyAim_.press(key.code == kVkLeft ? -1 : 1, (key.mods & kShiftShift) != 0, ctx_.frame.gameClock);
+            const int direction = *action == Action::kAimLeft ? -1 : 1;
+            if (fromPad)
+                keyAim_.stepPress(direction, ctx_.frame.gameClock);
+            else
+                keyAim_.press(direction, (key.mods & kShiftShift) != 0, ctx_.frame.gameClock);
             break;
-        default: break;
+        }
+        case Action::kFire: queue(command::Fire{}); break;
+        case Action::kSwap: queue(command::Swap{}); break;
+        case Action::kRocket: queue(command::FireRocket{}); break;
+        case Action::kPause: pause(); break;
+        case Action::kLeave: queue(command::Escape{}); break;
     }
 }
 
-// A pad's buttons in play: A fires, X or Y swaps, a shoulder fires the rocket, Start pauses,
-// B or Back asks whether to leave, the d-pad turns the cannon a step a press.
-bool GameScene::takePadInPlay(const input::Key& key) {
-    if (ctx_.input.ScreenKind != kScreenNone) return false;
-    switch (static_cast<PadButton>(key.pad)) {
-        case PadButton::kA: queue(command::Fire{}); return true;
-        case PadButton::kX:
-        case PadButton::kY: queue(command::Swap{}); return true;
-        case PadButton::kLeftShoulder:
-        case PadButton::kRightShoulder: queue(command::FireRocket{}); return true;
-        case PadButton::kStart: pause(); return true;
-        case PadButton::kB:
-        case PadButton::kBack: queue(command::Escape{}); return true;
-        case PadButton::kDpLeft:
-        case PadButton::kDpRight:
-            ctx_.input.keysOwnPointer = true;
-            keyAim_.stepPress(static_cast<PadButton>(key.pad) == PadButton::kDpLeft ? -1 : 1, ctx_.frame.gameClock);
-            return true;
-        default: return true;  // the rest does nothing in play
-    }
+// A key or pad button let go: an aiming one stops turning the cannon.
+void GameScene::takeKeyUp(const input::KeyUp& up) {
+    const Bindings& bindings = ctx_.options.bindings;
+    const bool fromPad = up.pad != input::kNoPad;
+    const std::optional<Action> action =
+        fromPad ? bindings.actionOfPad(static_cast<PadButton>(up.pad)) : bindings.actionOfKey(up.code);
+    if (action != Action::kAimLeft && action != Action::kAimRight) return;
+    const int direction = action == Action::kAimLeft ? -1 : 1;
+    if (fromPad)
+        keyAim_.stepRelease(direction);
+    else
+        keyAim_.release(direction);
 }
 
 void GameScene::pause() {

@@ -61,6 +61,8 @@ private:
     void HandleButtonRelease();
     // A press or key from the window: queued for the next step as the game's commands.
     bool take(const InputCommand& command);
+    // A key or pad button as the player's bindings make it: aim, fire, swap, rocket, pause
+    // or leave (Enter hurries a level's start).
     void takeKey(const input::Key& key);
     void queue(GameCommand command) { queued_.push_back(std::move(command)); }
     void playSessionEvents();
@@ -73,7 +75,7 @@ private:
     // The player's pause: every clock of the game stands still under the pause panel.
     void pause();
     void resume(bool toMenu);
-    bool takePadInPlay(const input::Key& key);
+    void takeKeyUp(const input::KeyUp& up);
 
     SceneServices& ctx_;
     std::unique_ptr<ProgressStore> progress_;

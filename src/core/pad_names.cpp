@@ -1,4 +1,4 @@
-#include "render/pad.h"
+#include "core/pad.h"
 
 namespace qs {
 
