@@ -34,6 +34,7 @@ void writeMenu(JsonWriter& json, const MenuState& m) {
     json.field("loadingFinished", m.loadingFinished);
     json.field("menuFadeState", m.menuFadeState);
     json.field("helpPage", m.helpPage);
+    json.field("controlsMessage", m.controlsMessage);
     json.field("demoPhase", m.demoPhase);
     json.field("listSelection", m.list.selection).field("listTop", m.list.top).field("listRow", m.list.row);
     json.field("keepEdit", m.keepEdit);

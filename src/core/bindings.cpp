@@ -1,6 +1,7 @@
 #include "core/bindings.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/text_util.h"
 
@@ -128,6 +129,34 @@ std::vector<std::string> settleBindings(Bindings& bindings) {
     return changed;
 }
 
+std::string bindingLabel(BindingDevice device, int code) {
+    if (code == kNone) return {};
+    if (device == BindingDevice::kPad) {
+        static const char* const kLabels[kPadButtonCount] = {
+            "A", "B", "X", "Y", "Back", "Guide", "Start", "LS", "RS", "LB", "RB",
+            "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+        return code >= 0 && code < kPadButtonCount ? kLabels[code] : std::to_string(code);
+    }
+    if (code == kVkEscape) return "Esc";
+    if (code == kVkPrior) return "Page up";
+    if (code == kVkNext) return "Page down";
+    std::string name = bindingName(device, code);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // One letter stays a capital; a word gets only its first.
+    if (name.size() > 1 && !(name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))))
+        for (size_t i = 1; i < name.size(); ++i) name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+std::string bindingLabels(BindingDevice device, const Bindings::Slots& slots) {
+    std::string text;
+    for (int code : slots) {
+        if (code == kNone) continue;
+        text += (text.empty() ? "" : " / ") + bindingLabel(device, code);
+    }
+    return text;
+}
+
 std::string bindingText(BindingDevice device, const Bindings::Slots& slots) {
     std::string text;
     for (int code : slots) {
@@ -174,11 +203,10 @@ std::string reservedBinding(BindingDevice device, int code) {
 }
 
 std::string refuseBinding(const Bindings& bindings, BindingDevice device, Action action, int code) {
-    const std::string name = bindingName(device, code);
     if (std::string reserved = reservedBinding(device, code); !reserved.empty()) return reserved;
     const std::optional<Action> holder =
         device == BindingDevice::kPad ? bindings.actionOfPad(static_cast<PadButton>(code)) : bindings.actionOfKey(code);
-    if (holder && *holder != action) return name + " is taken by " + actionTitle(*holder);
+    if (holder && *holder != action) return bindingLabel(device, code) + " is taken by " + actionTitle(*holder);
     return {};
 }
 

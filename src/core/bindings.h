@@ -53,6 +53,10 @@ const char* actionTitle(Action action);
 // A key's or a pad button's name as the options file and the screens write it ("space",
 // "leftshoulder"); empty for kNone.
 std::string bindingName(BindingDevice device, int code);
+// What the screens show for a key or button: "Space", "Left", "F", "A", "LB", "D-pad left".
+std::string bindingLabel(BindingDevice device, int code);
+// An action's keys or buttons as the screens show them: "Space / Up".
+std::string bindingLabels(BindingDevice device, const Bindings::Slots& slots);
 // A binding's text in the options file: its names, comma-separated ("space,up").
 std::string bindingText(BindingDevice device, const Bindings::Slots& slots);
 // Reads a binding's text; nothing when a name is unknown, a name repeats or there are none or

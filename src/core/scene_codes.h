@@ -22,8 +22,9 @@ enum ScreenKind : int {
     kScreenExitToMenu = 16,
     kScreenContinueQuestion = 17,
     kScreenPause = 18,
+    kScreenControls = 19,
 };
-inline constexpr int kScreenKindCount = 19;
+inline constexpr int kScreenKindCount = 20;
 
 // The one pending command a scene carries out at its next step. The menu and the game give
 // some numbers their own meaning; both read "none" as nothing to do.
@@ -56,6 +57,7 @@ enum SceneCommand : int {
     kCommandExitToMenuDialog = 25,
     kCommandContinueQuestion = 26,
     kCommandToggleMessages = 28,
+    kCommandControls = 29,
 };
 
 // How far a scene is: built by its first update, then run on the step schedule.

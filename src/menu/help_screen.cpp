@@ -1,7 +1,9 @@
 #include "menu/help_screen.h"
 
+#include <iterator>
 #include <string>
 
+#include "core/bindings.h"
 #include "core/particle_type.h"
 #include "core/scene_codes.h"
 #include "menu/menu_state.h"
@@ -17,7 +19,7 @@ namespace qs {
 namespace {
 
 constexpr const char* kHelpTag = "menu_help";
-constexpr int kHelpPages = 2;
+constexpr int kHelpPages = 3;
 constexpr uint32_t kDemoCycleMs = 4000;
 constexpr uint32_t kDemoBurstMs = 500;
 constexpr uint32_t kDemoBackMs = 1500;
@@ -87,6 +89,7 @@ void HelpScreen::ShowHelpPage(bool opening) {
     TMultiSprite* demoBall = helpObject(ctx_, "ball3_mini", 2);
     TMultiSprite* divider = helpObject(ctx_, "scores_poloska_vert");
     const bool first = state_.helpPage == 1;
+    const bool second = state_.helpPage == 2;
     // An arrow shows only where it leads somewhere.
     setVisible(objectAt(*ctx_.sceneObjects, buttons_[1]), state_.helpPage > 1);
     setVisible(objectAt(*ctx_.sceneObjects, buttons_[2]), state_.helpPage < kHelpPages);
@@ -107,15 +110,15 @@ void HelpScreen::ShowHelpPage(bool opening) {
     const std::vector<TMultiSprite*> big = bigBalls(ctx_);
     for (size_t i = 0; i < big.size(); ++i) {
         TMultiSprite* ball = big[i];
-        setVisible(ball, !first);
-        if (first || !ball) continue;
+        setVisible(ball, second);
+        if (!second || !ball) continue;
         if (TMyImageSprite* face = layer(ball, 1)) face->animSpeed = face->baseAnimSpeed;
         if (TMyImageSprite* glint = layer(ball, 2)) glint->animPos = i == 0 ? 8 : static_cast<double>(i);
     }
     TMultiSprite* bomb1 = helpObject(ctx_, "bomb1");
-    setVisible(bomb1, !first);
-    setVisible(helpObject(ctx_, "bomb2"), !first);
-    setVisible(helpObject(ctx_, "multiball"), !first);
+    setVisible(bomb1, second);
+    setVisible(helpObject(ctx_, "bomb2"), second);
+    setVisible(helpObject(ctx_, "multiball"), second);
     if (first) {
         if (TMyImageSprite* part = layer(launcher, 1)) part->visible = false;
         if (TMyImageSprite* part = layer(launcher, 2)) part->visible = false;
@@ -126,12 +129,50 @@ void HelpScreen::ShowHelpPage(bool opening) {
         ShowTextFile(*ctx_.sceneObjects, "text\\help_title.txt", "help_text");
         ShowTextFile(*ctx_.sceneObjects, "text\\help_page1.txt", "help_text");
         state_.demoPhase = -1;  // the demonstration starts at the next step
-    } else {
+    } else if (second) {
         ShowTextFile(*ctx_.sceneObjects, "text\\help_title.txt", "help_text");
         ShowTextFile(*ctx_.sceneObjects, "text\\help_page2.txt", "help_text");
         if (TMyImageSprite* part = layer(bomb1, 1)) part->color = 0xFF0000;
+    } else {
+        ShowTextFile(*ctx_.sceneObjects, "text\\help_title.txt", "help_text");
+        showControlsPage();
     }
     menu_.startFade({"help_text", kHelpTag}, opening ? 8 : 64);
+}
+
+// The last page: how each device plays, with the player's own bindings.
+void HelpScreen::showControlsPage() {
+    SceneObjectList& objects = *ctx_.sceneObjects;
+    constexpr const char* kFont = "graphics\\fonts\\font_crystal1.spr";
+    constexpr int kColumns[3] = {318, 448, 568};  // mouse, keyboard, pad
+    constexpr int kTop = 134, kStep = 26, kZ = 200;
+    constexpr int kGold = 0xFFD257, kLabel = 0x9DBBEA, kBody = 0xD6E4FF;
+    const char* const heads[3] = {"MOUSE", "KEYBOARD", "PAD"};
+    for (int c = 0; c < 3; ++c)
+        create_txt(objects, heads[c], kZ, kFont, kColumns[c], kTop, 0.72, kGold, "help_text", kAlignCentre);
+    // The mouse's part of each action (it has no pause: the window losing the focus pauses).
+    const char* const mouse[kActionCount] = {"move", "move", "left button", "right button", "right button", "",
+                                             "MENU button"};
+    const Bindings& bindings = ctx_.options.bindings;
+    for (int a = 0; a < kActionCount; ++a) {
+        const Action action = static_cast<Action>(a);
+        const int y = kTop + (a + 1) * kStep;
+        create_txt(objects, actionTitle(action), kZ, kFont, 150, y, 0.72, kLabel, "help_text", kAlignLeft);
+        const std::string cells[3] = {mouse[a], bindingLabels(BindingDevice::kKeyboard, bindings.of(BindingDevice::kKeyboard, action)),
+                                      bindingLabels(BindingDevice::kPad, bindings.of(BindingDevice::kPad, action))};
+        for (int c = 0; c < 3; ++c)
+            create_txt(objects, cells[c], kZ, kFont, kColumns[c], y, 0.72, kBody, "help_text", kAlignCentre);
+    }
+    const int notes = kTop + (kActionCount + 1) * kStep + 10;
+    const char* const lines[] = {
+        "Fine aim: Shift with the arrows, or the stick pushed a little.",
+        "Menus: the arrows and Enter, or the d-pad and A; Escape or B goes back.",
+        "A pad names a player on the keyboard drawn on the screen.",
+        "Options > Controls changes the keys and buttons of play.",
+    };
+    for (size_t i = 0; i < std::size(lines); ++i)
+        create_txt(objects, lines[i], kZ, kFont, 400, notes + static_cast<int>(i) * 20, 0.68, kBody, "help_text",
+                   kAlignCentre);
 }
 
 void HelpScreen::runHelpDemo(uint32_t now) {

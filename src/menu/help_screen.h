@@ -6,8 +6,8 @@
 
 namespace qs {
 
-// Help: two pages paged with the arrows; page 1 plays a small demonstration of a shot that
-// bursts a group.
+// Help: three pages paged with the arrows; page 1 plays a small demonstration of a shot that
+// bursts a group, page 3 shows the controls of each device with the player's bindings.
 class HelpScreen final : public MenuScreen {
 public:
     using MenuScreen::MenuScreen;
@@ -27,6 +27,7 @@ public:
 private:
     void ShowHelpPage(bool opening);
     void runHelpDemo(uint32_t now);
+    void showControlsPage();
 
     std::array<ObjectRef, 3> buttons_;  // OK, previous page, next page
     ObjectRef mover_;

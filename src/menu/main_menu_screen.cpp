@@ -48,7 +48,7 @@ void MainMenuScreen::enter() {
     ctx_.input.ScreenKind = kScreenMainMenu;
     // Whatever screen or dialog was up goes.
     for (const char* tag : {"menu_buttons_select_game_type", "menu_buttons_music_sound_fullscreen", "menu_help",
-                            "menu_scores", "input_player_name", "input_player_name_back"})
+                            "menu_scores", "input_player_name", "input_player_name_back", "menu_controls"})
         objects.SetVisibleByTag(tag, false);
     objects.SetVisibleByTag(kPanel, true);
     menu_.unloadTags({"poloska_music", "poloska_sound", "help_text", "scores_text", "options_text", "start_text",

@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "core/scene_codes.h"
 #include "menu/continue_question_screen.h"
+#include "menu/controls_screen.h"
 #include "menu/delete_question_screen.h"
 #include "menu/exit_question_screen.h"
 #include "menu/game_message_screen.h"
@@ -46,7 +47,7 @@ constexpr ScreenCommand kScreenCommands[] = {
     {kCommandOptions, kScreenOptions},         {kCommandScores, kScreenScores},
     {kCommandHelp, kScreenHelp},               {kCommandExitQuestion, kScreenExitQuestion},
     {kCommandPlayerList, kScreenPlayerList},   {kCommandDeleteQuestion, kScreenDeleteQuestion},
-    {kCommandNameEntry, kScreenNameEntry},
+    {kCommandNameEntry, kScreenNameEntry},     {kCommandControls, kScreenControls},
 };
 
 const char* modeTitle(GameMode mode) {
@@ -76,6 +77,7 @@ MenuScene::MenuScene(SceneServices& context)
     add(std::make_unique<DeleteQuestionScreen>(menu_));
     add(std::make_unique<NameEntryScreen>(menu_));
     add(std::make_unique<NameMessageScreen>(menu_));
+    add(std::make_unique<ControlsScreen>(menu_));
 }
 
 MenuScene::~MenuScene() {
@@ -202,6 +204,7 @@ void MenuScene::setUp() {
     load_location_map(objects, "menu_buttons_music_sound_fullscreen.map");
     ShowTextFile(objects, "text\\game_options.txt", "menu_buttons_music_sound_fullscreen");
     load_location_map(objects, "menu_help.map");
+    load_location_map(objects, "menu_controls.map");
     scores_->prepare();
     load_location_map(objects, "input_player_name.map");
     menuPanel_ = findObject(objects, "menu_panel", -1, "menu");
@@ -210,7 +213,7 @@ void MenuScene::setUp() {
 
     for (const char* tag : kMainMenuTags) objects.SetAlphaByTag(tag, 0);
     for (const char* tag : {"menu_buttons_select_game_type", "menu_buttons_music_sound_fullscreen", "menu_scores",
-                            "menu_help", "input_player_name", "input_player_name_back"})
+                            "menu_help", "input_player_name", "input_player_name_back", "menu_controls"})
         objects.SetVisibleByTag(tag, false);
 
     TMultiSprite* panel = objectAt(objects, menuPanel_);
@@ -307,7 +310,7 @@ void MenuScene::UnloadSceneMenu() {
     for (MenuScreen* screen : screenList_) screen->leave();
     for (const char* tag : {"menu", "menu_buttons_mainmenu", "menu_buttons_select_game_type", "menu_help",
                             "menu_buttons_music_sound_fullscreen", "input_player_name", "input_player_name_back",
-                            "game_comment1", "game_comment2", "game_comment3"})
+                            "game_comment1", "game_comment2", "game_comment3", "menu_controls"})
         objects.unload_by_tag(tag);
     objects.SetVisibleByTag("loading", false);
     ctx_.hooks.HandleButtonRelease = nullptr;

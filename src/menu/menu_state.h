@@ -37,6 +37,7 @@ struct MenuState {
     bool fullscreenRequest = false;
 
     int helpPage = 1;
+    std::string controlsMessage;  // what the controls screen says under its table
     uint32_t demoStart = 0;
     int demoPhase = 0;
     double demoBallY = 0;

@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kPanel = "menu_buttons_music_sound_fullscreen";
 
 enum OptionsButton { kMusicButton = 1, kSoundButton, kFullscreenButton, kMessagesButton, kBackButton, kMusicBarButton,
-                     kSoundBarButton };
+                     kSoundBarButton, kControlsButton };
+// The controls button, between MESSAGES and BACK.
+constexpr HitZone kControlsZone{286, 394, 512, 438};
 
 bool anyMessageOn(const PlayerRecord* player) {
     if (!player) return false;
@@ -55,6 +57,8 @@ void OptionsScreen::prepare() {
         buttons_[i] = findObject(*ctx_.sceneObjects, kNames[i], -1, kPanel);
         movers_[i] = findObject(*ctx_.sceneObjects, "movepart", i, kPanel);
     }
+    controls_ = findObject(*ctx_.sceneObjects, "button_controls", -1, kPanel);
+    controlsMover_ = findObject(*ctx_.sceneObjects, "movepart", 5, kPanel);
 }
 
 void OptionsScreen::enter() {
@@ -100,6 +104,10 @@ void OptionsScreen::hover(uint32_t now) {
         }
         if (over) menu_.markHovered(number);
     }
+    const bool overControls = objectAt(*ctx_.sceneObjects, controls_) && kControlsZone.contains(x, y);
+    if (overControls) menu_.markHovered(kControlsButton);
+    showButtonFrame(objectAt(*ctx_.sceneObjects, controls_), overControls ? 1 : 0);
+    animateCompanion(objectAt(*ctx_.sceneObjects, controlsMover_), overControls, now);
     // The bars: held down on a bar, the level follows the pointer.
     const struct {
         int number;
@@ -121,6 +129,7 @@ void OptionsScreen::release(int button) {
     static const SceneCommand kCommands[] = {kCommandMusicStep, kCommandSoundStep, kCommandFullscreen,
                                              kCommandToggleMessages, kCommandMainMenu};
     if (button >= 1 && button <= 5) menu_.post(kCommands[button - 1]);
+    if (button == kControlsButton) menu_.post(kCommandControls);
 }
 
 std::vector<FocusTarget> OptionsScreen::focusTargets() const {
@@ -130,6 +139,9 @@ std::vector<FocusTarget> OptionsScreen::focusTargets() const {
         FocusTarget target = zoneTarget(kBigButtons[i], i + 1);
         // A volume button answers on its arrows: the focus stands on the one that turns it up.
         if (i + 1 == kMusicButton || i + 1 == kSoundButton) target.x = (kArrowRightStart + kBigButtons[i].right) / 2;
+        // The controls button comes before BACK.
+        if (i + 1 == kBackButton && objectAt(*ctx_.sceneObjects, controls_))
+            targets.push_back(zoneTarget(kControlsZone, kControlsButton));
         targets.push_back(target);
     }
     return targets;

@@ -32,6 +32,7 @@ private:
     void applyFullscreenRequest();
 
     std::array<ObjectRef, 5> buttons_, movers_;
+    ObjectRef controls_, controlsMover_;
 };
 
 }  // namespace qs

@@ -50,11 +50,11 @@ TEST(Bindings, AKeyTheGameKeepsOrAnotherActionHasIsRefusedWithTheReason) {
     } cases[] = {
         {kKeyboard, Action::kFire, kVkA + 5, ""},
         {kKeyboard, Action::kFire, kVkUp, ""},  // its own key again
-        {kKeyboard, Action::kFire, kVkDown, "down is taken by Swap"},
-        {kKeyboard, Action::kAimLeft, kVkRight, "right is taken by Aim right"},
+        {kKeyboard, Action::kFire, kVkDown, "Down is taken by Swap"},
+        {kKeyboard, Action::kAimLeft, kVkRight, "Right is taken by Aim right"},
         {kKeyboard, Action::kPause, kVkShift, "Shift is the fine aim"},
         {kKeyboard, Action::kPause, kVkF1 + 10, "F11 switches the full screen"},
-        {kPad, Action::kFire, static_cast<int>(PadButton::kB), "b is taken by Leave"},
+        {kPad, Action::kFire, static_cast<int>(PadButton::kB), "B is taken by Leave"},
         {kPad, Action::kFire, static_cast<int>(PadButton::kGuide), "the guide button belongs to the system"},
         {kPad, Action::kPause, static_cast<int>(PadButton::kRightStick), ""},
     };

@@ -61,6 +61,8 @@ constexpr int kDeleteQuestion = 14;
 constexpr int kTryAgain = 15;
 constexpr int kExitToMenu = 16;
 constexpr int kContinueQuestion = 17;
+constexpr int kControls = 19;
+constexpr Point kControlsButton{400, 416};
 
 // FNV-1a 64 over the width, the height and the red, green and blue bytes of every pixel, top
 // row first.
@@ -324,7 +326,9 @@ TEST(GoldenPictures, MenuScreens) {
     shots.shot("main_menu_lit_player", kMainMenu);
     script.click(kOptionsButton);
     shots.shot("options", kOptions);
-    script.key("escape").click(kRecordsButton);
+    script.click(kControlsButton);
+    shots.shot("controls", kControls);
+    script.key("escape").key("escape").click(kRecordsButton);
     shots.shot("records_arcade", kRecords);
     script.click(kRecordsPrevious);
     shots.shot("records_puzzle", kRecords);
@@ -334,6 +338,8 @@ TEST(GoldenPictures, MenuScreens) {
     shots.shot("help_page1", kHelp);
     script.click(kHelpNext);
     shots.shot("help_page2", kHelp);
+    script.click(kHelpNext);
+    shots.shot("help_page3", kHelp);
     script.key("escape").click(kPlayerLine);
     shots.shot("player_list", kPlayerList);
     script.click(listRow(1));

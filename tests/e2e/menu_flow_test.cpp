@@ -42,6 +42,7 @@ constexpr int kContinueQuestion = 17;
 constexpr int kNoScreen = 0;
 constexpr int kStatisticsScreen = 8;
 constexpr int kPause = 18;
+constexpr int kControls = 19;
 
 constexpr int kMenuScene = 1;
 constexpr int kGameScene = 2;
@@ -321,8 +322,9 @@ TEST(MenuFlow, HelpPagesTurnWithTheArrowsAndLeaveForTheMainMenu) {
     };
     const std::vector<Step> steps = {
         {"help", kHelpButton, kHelp, 1},        {"previous on page 1", kHelpPrevious, kHelp, 1},
-        {"next", kHelpNext, kHelp, 2},          {"next on page 2", kHelpNext, kHelp, 2},
-        {"previous", kHelpPrevious, kHelp, 1},  {"escape", {}, kMainMenu, -1},
+        {"next", kHelpNext, kHelp, 2},          {"next on page 2", kHelpNext, kHelp, 3},
+        {"next on page 3", kHelpNext, kHelp, 3}, {"previous", kHelpPrevious, kHelp, 2},
+        {"previous again", kHelpPrevious, kHelp, 1}, {"escape", {}, kMainMenu, -1},
         {"help again", kHelpButton, kHelp, 1},  {"next again", kHelpNext, kHelp, 2},
         {"ok", kSmallOk, kMainMenu, -1},        {"help once more", kHelpButton, kHelp, 1},
         {"enter", {}, kMainMenu, -1},
@@ -334,6 +336,7 @@ TEST(MenuFlow, HelpPagesTurnWithTheArrowsAndLeaveForTheMainMenu) {
         script.dump("step" + std::to_string(i));
         if (i == 0) script.shot("help1");
         if (i == 2) script.shot("help2");
+        if (i == 3) script.shot("help3");
     }
     const RunResult run = runMenus(dir, dataDir(), script, script.now() + 100);
     ASSERT_EQ(run.exitCode, 0);
@@ -347,6 +350,7 @@ TEST(MenuFlow, HelpPagesTurnWithTheArrowsAndLeaveForTheMainMenu) {
     }
     keepScreenshot(dir / "help1.png", "help1.png");
     keepScreenshot(dir / "help2.png", "help2.png");
+    keepScreenshot(dir / "help3.png", "help3.png");
 }
 
 // Page 2 lays its ball list where page 1 runs its demo: nothing of the demo may stay up
@@ -814,8 +818,14 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
     s.pad("a").dump("gameType").pad("a").dump("message").pad("a", kGameIn).dump("arcade");
     s.stick("leftx", -1.0, 500).dump("aimed").pad("dpright", kKeyGap).dump("stepped");
     s.pad("a", 1500).dump("fired").pad("x", 200).dump("swapped");
-    s.pad("start").shot("paused").dump("paused").wait(1000).dump("stillPaused").pad("start").dump("resumed");
+    s.pad("start").shot("paused").dump("paused").wait(1000).dump("stillPaused");
+    // The window losing and getting back the focus leaves the player's pause as it was.
+    s.addAt(s.now(), "focus_lost").addAt(s.now() + 50, "focus_gained").wait(200).dump("focusBack");
+    s.pad("start").dump("resumed");
     s.pad("b").dump("exitDialog").pad("dpright", kKeyGap).dump("exitNo").pad("a").dump("backInGame");
+    // Pulled out in play, the pad leaves the game paused; plugged in again, Start plays on.
+    s.addAt(s.now(), "pad_removed").wait(300).dump("unplugged").addAt(s.now(), "pad_added").wait(100);
+    s.pad("start").dump("replugged");
     s.pad("b").pad("a", 1000).dump("left");
     for (const char* mode : {"challenge", "puzzle"})
         s.pad("a").pad("dpdown", kKeyGap).pad("a").pad("a", kGameIn).dump(mode).pad("b").pad("a", 1000);
@@ -850,16 +860,76 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
     EXPECT_EQ(jsonValue(swapped, "current"), jsonValue(fired, "next"));
     // Start pauses: the game's clock stands still under the pause panel until Start again.
     EXPECT_EQ(screenOf(dumpOf(dir, "paused")), kPause);
-    EXPECT_EQ(number(jsonValue(dumpOf(dir, "paused"), "frame"), "gameClock"),
-              number(jsonValue(dumpOf(dir, "stillPaused"), "frame"), "gameClock"));
+    const long long pausedAt = number(dumpOf(dir, "paused"), "gameClock");
+    EXPECT_GT(pausedAt, 0);
+    EXPECT_EQ(number(dumpOf(dir, "stillPaused"), "gameClock"), pausedAt);
+    EXPECT_GT(number(dumpOf(dir, "stillPaused"), "frameTick"), number(dumpOf(dir, "paused"), "frameTick") + 900);
+    EXPECT_EQ(screenOf(dumpOf(dir, "focusBack")), kPause);
+    EXPECT_EQ(number(dumpOf(dir, "focusBack"), "gameClock"), pausedAt);
+    EXPECT_GT(number(dumpOf(dir, "resumed"), "gameClock"), pausedAt);
     EXPECT_EQ(screenOf(dumpOf(dir, "resumed")), kNoScreen);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "exitDialog")), "screenKind"), 16);
     EXPECT_EQ(number(jsonValue(dumpOf(dir, "exitNo"), "input"), "focusedButton"), 2);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "backInGame")), "state"), 0);
+    EXPECT_EQ(screenOf(dumpOf(dir, "unplugged")), kPause);
+    EXPECT_EQ(number(jsonValue(dumpOf(dir, "unplugged"), "input"), "padsPlugged"), 0);
+    EXPECT_EQ(screenOf(dumpOf(dir, "replugged")), kNoScreen);
     EXPECT_EQ(number(dumpOf(dir, "left"), "currentScene"), kMenuScene);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "challenge")), "mode"), 2);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "puzzle")), "mode"), 3);
     EXPECT_EQ(number(dumpOf(dir, "end"), "currentScene"), kMenuScene);
+}
+
+// The controls screen: a cell takes the next key (or pad button) as its binding, refuses one
+// another action has or the game keeps, keeps its binding on Escape; the choice is stored in
+// the options and the next game plays by it.
+TEST(MenuFlow, ABindingChosenOnTheControlsScreenIsStoredAndPlayedBy) {
+    TempDir dir;
+    writePlayers(dir, {quietPlayer("Ann")});
+    const Point controls{400, 416}, fireKey{334, 222}, firePad{496, 222}, swapKey{334, 256};
+    Timeline s(dir);
+    s.click(kOptionsButton).click(controls).dump("controls");
+    s.click(fireKey).dump("waiting").key("f").dump("bound");
+    s.click(swapKey).key("shift", kKeyGap).dump("shift");
+    s.click(swapKey).key("f", kKeyGap).dump("taken");
+    s.click(swapKey).key("escape", kKeyGap).dump("kept");
+    s.addAt(s.now(), "pad_added").click(firePad).pad("b").dump("padTaken");
+    s.click(firePad).pad("y", kKeyGap).dump("padSwapTaken");
+    s.click(firePad).pad("rightstick").dump("padBound");
+    s.key("escape").dump("options").key("escape");
+    const RunResult run = runMenus(dir, dataDir(), s, s.now() + 100);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    EXPECT_EQ(screenOf(dumpOf(dir, "controls")), kControls);
+    const struct {
+        const char* dump;
+        const char* said;
+    } messages[] = {
+        {"waiting", "Press a key for Fire (Escape: keep it)"},
+        {"bound", "Fire: F"},
+        {"shift", "Shift is the fine aim: not changed."},
+        {"taken", "F is taken by Fire: not changed."},
+        {"kept", "The binding stays."},
+        {"padTaken", "B is taken by Leave: not changed."},
+        {"padSwapTaken", "Y is taken by Swap: not changed."},
+        {"padBound", "Fire: RS"},
+    };
+    for (const auto& m : messages)
+        EXPECT_EQ(jsonValue(menuOf(dumpOf(dir, m.dump)), "controlsMessage"), std::string("\"") + m.said + "\"") << m.dump;
+    EXPECT_EQ(screenOf(dumpOf(dir, "options")), kOptions);
+    const std::string options = readFile(dir / "user" / "options.txt");
+    EXPECT_NE(options.find("key_fire=f\r\n"), std::string::npos) << options;
+    EXPECT_NE(options.find("pad_fire=rightstick\r\n"), std::string::npos) << options;
+    EXPECT_NE(options.find("key_swap=down,tab\r\n"), std::string::npos) << options;
+
+    // The next game: Space no longer fires, F does.
+    const fs::path play = dir.write("play.script", "4000 key_down space\n5000 dump_state " + (dir / "space.json").string() +
+                                                       "\n5100 key_down f\n6500 dump_state " + (dir / "f.json").string() + "\n");
+    const RunResult played = runCommand(game() + " --headless --user-dir " + (dir / "user").string() +
+                                      " --seed 1 --start-game arcade --script " + play.string() + " --until 6600");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "space")), "shotCount"), 0);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "f")), "shotCount"), 1);
 }
 
 // A level of arcade played to its statistics with one device alone: a field of one colour,

@@ -260,7 +260,10 @@ TEST(MenuScene, HelpPagesFlipAndTheDemoStartsAtOnce) {
     run.click(nx, ny);
     EXPECT_EQ(run.menu().helpPage, 2);
     run.click(nx, ny);
-    EXPECT_EQ(run.menu().helpPage, 2);  // nothing after page 2
+    EXPECT_EQ(run.menu().helpPage, 3);
+    run.click(nx, ny);
+    EXPECT_EQ(run.menu().helpPage, 3);  // nothing after the last page
+    run.click(px, py);
     run.click(px, py);
     EXPECT_EQ(run.menu().helpPage, 1);
     run.key(kVkEscape);
@@ -374,7 +377,10 @@ TEST(MenuScene, HelpArrowsAndTheListThumbShowWhereTheyLead) {
     EXPECT_TRUE(shown("repair_right", "menu_help"));
     run.click(459, 120);
     EXPECT_TRUE(shown("repair_left", "menu_help"));
-    EXPECT_FALSE(shown("repair_right", "menu_help"));
+    EXPECT_TRUE(shown("repair_right", "menu_help"));
+    run.click(459, 120);
+    EXPECT_TRUE(shown("repair_left", "menu_help"));
+    EXPECT_FALSE(shown("repair_right", "menu_help")) << "the last page";
     run.key(kVkEscape);
 
     run.click(400, 128);

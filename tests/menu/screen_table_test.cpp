@@ -22,6 +22,7 @@
 #include "menu/menu_state.h"
 #include "menu/name_entry_screen.h"
 #include "menu/name_message_screen.h"
+#include "menu/controls_screen.h"
 #include "menu/options_screen.h"
 #include "menu/player_list_screen.h"
 #include "menu/records_screen.h"
@@ -88,7 +89,10 @@ const std::vector<ScreenCase>& screenCases() {
         {"game type", kScreenGameType, {"menu_buttons_select_game_type.map"}, plain<GameTypeScreen>(), 0, 4, {1, 2, 3, 4}, 1},
         {"game message", kScreenGameMessage, {}, plain<GameMessageScreen>(), 2, 2, {1, 2}, 2},
         {"continue question", kScreenContinueQuestion, {}, plain<ContinueQuestionScreen>(), 1, 2, {1, 2}, 1},
-        {"options", kScreenOptions, {"menu_buttons_music_sound_fullscreen.map"}, plain<OptionsScreen>(), 0, 5, {1, 2, 3, 4, 5}, 1},
+        {"options", kScreenOptions, {"menu_buttons_music_sound_fullscreen.map"}, plain<OptionsScreen>(), 0, 5, {1, 2, 3, 4, 8, 5}, 1},
+        // The bindings row by row (keyboard, pad), then RESET and BACK.
+        {"controls", kScreenControls, {"menu_controls.map"}, plain<ControlsScreen>(), 0, 16,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 1},
         {"records", kScreenScores, {},
          [](ScreenBench& bench) {
              bench.scores.prepare();

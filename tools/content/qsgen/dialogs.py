@@ -331,7 +331,7 @@ def make_all():
             width=box[2], height=box[3])
     for name, caption, style in (("panel_ok", "OK", "primary"), ("panel_yes", "YES", "primary"),
                                  ("panel_no", "NO", "secondary"), ("panel_menu", "MENU", "secondary"),
-                                 ("panel_resume", "RESUME", "primary")):
+                                 ("panel_resume", "RESUME", "primary"), ("panel_reset", "RESET", "secondary")):
         frames = button_frames(caption, style)
         h, w = frames[0].shape[:2]
         rel = spr.image(FOLDER + name + ".png", core.sheet(frames, 1))

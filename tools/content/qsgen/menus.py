@@ -48,6 +48,9 @@ SMALL = dialogs.SMALL
 SMALL_BUTTON_Y = dialogs.SMALL_BUTTON_Y
 CHECKBOX = (212, 358)                # top left of the 26 x 26 box
 NAME_FIELD = (250, 270, 300, 42)     # the name's recessed field (the game writes the name at y 280)
+CONTROLS_Y = 394                      # the options' controls button, between MESSAGES and BACK
+CONTROLS_RESET_Y = 402                # the controls screen's RESET button
+CONTROLS_KEYS_X, CONTROLS_PAD_X = 334, 496   # middles of its two columns of bindings
 OSK_KEY = (30, 24, 3)                 # the on-screen keyboard's key: width, height, gap (the game lays them out)
 
 ROW_X, ROW_W, ROW_Y, ROW_STEP, ROWS = 220, 334, 208, 24, 7
@@ -488,6 +491,10 @@ def write_texts():
     _ribbon("game_title_menu", "MAIN MENU")
     _ribbon("game_title_start", "NEW GAME")
     _ribbon("game_title_options", "OPTIONS")
+    _ribbon("game_title_controls", "CONTROLS")
+    # the controls table's column heads (the game writes the rows under them)
+    _write("controls_heads", [_block("font_crystal1", 0.8, CONTROLS_KEYS_X, 122, ["KEYBOARD"], color=LABEL),
+                              _block("font_crystal1", 0.8, CONTROLS_PAD_X, 122, ["PAD"], color=LABEL)], (140, 660))
     _ribbon("game_title_scores", "RECORDS")
     _ribbon("help_title", "HOW TO PLAY")
     _ribbon("game_title_players", "PLAYERS")
@@ -512,12 +519,13 @@ def write_texts():
         _write("game_comment_" + mode, [_block("font_crystal1", 1.0, 400, 350, [MODE_WORDS[mode]], color=GOLD),
                                          _block("font_crystal1", 1.0, 400, 376, lines, leading=22)], panel_span)
 
-    # options: the labels over the two volume buttons and a hint under the switches
+    # options: the labels over the two volume buttons and a hint under the ribbon (the
+    # controls button has the gap above BACK)
     _write("game_options", [_block("font_crystal1", 1.0, 400, 169, ["MUSIC"], color=0xFFFFFF, leading=60),
                             _block("font_crystal1", 1.0, 400, 229, ["SOUND"], color=0xFFFFFF),
-                            _block("font_crystal1", 0.85, 400, 404, ["Click the arrows or drag along a bar.",
+                            _block("font_crystal1", 0.75, 400, 118, ["Click the arrows or drag along a bar.",
                                                                       "Messages: the notes shown before a game."],
-                                   color=LABEL, leading=20)], panel_span)
+                                   color=LABEL, leading=17)], panel_span)
 
     # records: the mode between the arrows, the column heads over the table
     for mode in ("arcade", "challenge", "puzzle"):
@@ -626,11 +634,12 @@ HELP_ROW_Y = [154 + 51 * i for i in range(6)]   # ball tops of the help's second
 MAPS = ["menu.map", "menu_buttons_mainmenu.map", "menu_buttons_select_game_type.map",
         "menu_buttons_music_sound_fullscreen.map", "menu_help.map", "menu_scores.map", "select_player.map",
         "input_player_name.map", "input_player_name_back.map", "name_confirm.map", "name_message.map",
-        "game_message.map", "exit_to_windows.map", "continue_last_game.map"]
+        "game_message.map", "exit_to_windows.map", "continue_last_game.map", "menu_controls.map"]
 TEXTS = ["choose_game_type", "choose_player", "continue_game", "continue_game_after_loss", "create_player1",
          "create_player2", "delete_player", "exit_to_windows", "game_comment_arcade", "game_comment_challenge",
          "game_comment_puzzle", "game_message_arcade", "game_message_challenge", "game_message_puzzle",
          "game_options", "game_title_menu", "game_title_options", "game_title_players", "game_title_scores",
+         "game_title_controls", "controls_heads",
          "game_title_start",
          "help_page1", "help_page2", "help_title", "menu_text_button1", "menu_text_button2", "name_already_exists",
          "please_enter_name", "rename_player", "scores_title_arcade", "scores_title_challenge",
@@ -641,7 +650,7 @@ TEXTS = ["choose_game_type", "choose_player", "continue_game", "continue_game_af
 
 def make_all(dialog_protos):
     P = {"menu_panel": PANEL_SPR}
-    for k in ("dialog_veil", "dialog_small", "panel_ok", "panel_yes", "panel_no", "stat_poloska"):
+    for k in ("dialog_veil", "dialog_small", "panel_ok", "panel_yes", "panel_no", "stat_poloska", "panel_reset"):
         P[k] = dialog_protos[k]
 
     def sheet_proto(name, frames, dx, dy, z, ts=64, folder=FOLDER, cols=None, **common):
@@ -652,7 +661,7 @@ def make_all(dialog_protos):
 
     # big buttons
     big = {"button_start": ("START", "go"), "button_options": ("OPTIONS", "main"), "button_scores": ("RECORDS", "main"),
-           "button_help": ("HELP", "main"), "button_exit": ("EXIT", "warm"), "button_arcade": ("ARCADE", "go"),
+           "button_help": ("HELP", "main"), "button_exit": ("EXIT", "warm"), "button_controls": ("CONTROLS", "main"), "button_arcade": ("ARCADE", "go"),
            "button_challenge": ("CHALLENGE", "go"), "button_puzzle": ("PUZZLE", "go"), "button_back": ("BACK", "dim")}
     for name, (caption, style) in big.items():
         sheet_proto(name, big_frames(caption, style), BIG_PAD, BIG_PAD, Z_BUTTON, width=BIG_W, height=BIG_H)
@@ -787,6 +796,11 @@ def layouts():
     opts = [(n, BIG_X, y, Z_BUTTON) for n, y in zip(("button_body_music", "button_body_sound", "button_fullscreen",
                                                       "button_tips", "button_back"), BIG_Y)]
     opts += [("movepart", BIG_X, y, Z_MOVE) for y in BIG_Y]
+    # the controls button in the gap above BACK, with its own chevrons last
+    opts += [("button_controls", BIG_X, CONTROLS_Y, Z_BUTTON), ("movepart", BIG_X, CONTROLS_Y, Z_MOVE)]
+    # the controls screen: its table is the game's (key caps over the menu panel); RESET and BACK
+    controls = [("panel_reset", dialogs.SINGLE_X, CONTROLS_RESET_Y, Z_BUTTON),
+                ("button_back", BIG_X, BIG_Y[4], Z_BUTTON), ("movepart", BIG_X, BIG_Y[4], Z_MOVE)]
     ok_mini = [("button_ok_mini", MINI_POS[0], MINI_POS[1], Z_BUTTON), ("movepart_mini", MINI_POS[0], MINI_POS[1],
                                                                          Z_MOVE)]
     scores = [("scores_table", 184, 190, Z_TABLE), ("repair_left", 277, 157, Z_BUTTON),
@@ -818,6 +832,7 @@ def layouts():
         "menu_buttons_mainmenu.map": mainmenu,
         "menu_buttons_select_game_type.map": gtype,
         "menu_buttons_music_sound_fullscreen.map": opts,
+        "menu_controls.map": controls,
         "menu_scores.map": scores,
         "menu_help.map": helpm,
         "game_message.map": veil + [("dialog_message", MESSAGE[0], MESSAGE[1], dialogs.Z_PLATE),
