@@ -62,7 +62,8 @@ bool replayWatchable(ReplayVerdict verdict) {
 std::string replayIndexText(const std::vector<ReplayIndexEntry>& entries) {
     std::string text = std::string(kIndexMagic) + "\n";
     for (const ReplayIndexEntry& e : entries) {
-        text += e.file + '\t' + std::to_string(e.size) + '\t' + std::to_string(e.mode) + '\t' + e.score + '\t' +
+        text += e.file + '\t' + std::to_string(e.size) + '\t' + std::to_string(e.modified) + '\t' +
+                std::to_string(e.mode) + '\t' + e.score + '\t' +
                 e.checkedBy + '\t' + replayVerdictName(e.verdict) + '\t' + e.player + '\n';
     }
     return text;
@@ -90,9 +91,9 @@ std::vector<ReplayIndexEntry> parseReplayIndex(const std::string& text, std::vec
             continue;
         }
         if (line.empty()) continue;
-        const std::vector<std::string> f = splitTabs(line, 7);
-        if (f.size() != 7) {
-            problem(number, "takes 7 fields separated by tabs, found " + std::to_string(f.size()));
+        const std::vector<std::string> f = splitTabs(line, 8);
+        if (f.size() != 8) {
+            problem(number, "takes 8 fields separated by tabs, found " + std::to_string(f.size()));
             continue;
         }
         ReplayIndexEntry e;
@@ -101,26 +102,29 @@ std::vector<ReplayIndexEntry> parseReplayIndex(const std::string& text, std::vec
             problem(number, "\"" + e.file + "\" is not the name of a file in the folder");
             continue;
         }
-        if (!digitsOnly(f[1]) || !digitsOnly(f[2]) || f[2].size() > 1 || f[2][0] > '3') {
-            problem(number, "the size and the mode (0 to 3) are whole numbers");
+        const bool negative = !f[2].empty() && f[2][0] == '-';
+        if (!digitsOnly(f[1]) || !digitsOnly(negative ? f[2].substr(1) : f[2]) || !digitsOnly(f[3]) ||
+            f[3].size() > 1 || f[3][0] > '3') {
+            problem(number, "the size, the time and the mode (0 to 3) are whole numbers");
             continue;
         }
         e.size = std::stoull(f[1]);
-        e.mode = f[2][0] - '0';
-        e.score = f[3];
-        e.checkedBy = f[4];
+        e.modified = std::stoll(f[2]);
+        e.mode = f[3][0] - '0';
+        e.score = f[4];
+        e.checkedBy = f[5];
         bool known = false;
         for (ReplayVerdict v : kVerdicts) {
-            if (f[5] == replayVerdictName(v)) {
+            if (f[6] == replayVerdictName(v)) {
                 e.verdict = v;
                 known = true;
             }
         }
         if (!known) {
-            problem(number, "\"" + f[5] + "\" is no verdict");
+            problem(number, "\"" + f[6] + "\" is no verdict");
             continue;
         }
-        e.player = f[6];
+        e.player = f[7];
         out.push_back(std::move(e));
     }
     return out;
@@ -154,15 +158,17 @@ void RecordReplays::refresh() {
     for (const fs::path& path : replayFiles(folder_)) {
         std::error_code ec;
         const uintmax_t size = fs::file_size(path, ec);
+        const int64_t modified = ec ? 0 : static_cast<int64_t>(fs::last_write_time(path, ec).time_since_epoch().count());
         const std::string name = path.filename().string();
         auto known = entries_.find(name);
-        if (known != entries_.end() && known->second.size == size && !ec) {
+        if (known != entries_.end() && known->second.size == size && known->second.modified == modified && !ec) {
             now.emplace(name, std::move(known->second));
             continue;
         }
         ReplayIndexEntry e;
         e.file = name;
         e.size = size;
+        e.modified = modified;
         if (std::optional<Replay> replay = readReplayFile(path, nullptr)) {
             e.mode = static_cast<int>(replay->result.mode);
             e.score = std::to_string(replay->result.score);

@@ -31,13 +31,16 @@ const char* replayVerdictName(ReplayVerdict verdict);
 // A replay that is there and may be watched (unchecked, agrees or differs).
 bool replayWatchable(ReplayVerdict verdict);
 
-// The cache beside the replays: one line a replay file, what the records need of it without
-// reading it again (mode, score, player) and the verdict the game version named there gave.
+// The cache beside the replays: one line a replay file (name, size, time written), what the
+// records need of it without reading it again (mode, score, player) and the verdict the game
+// version named there gave.
 inline constexpr const char* kReplayIndexFile = "index.txt";
 
 struct ReplayIndexEntry {
     std::string file;  // the name in the replays folder
+    // The file as it was read: a file whose size or time changed is read again.
     uintmax_t size = 0;
+    int64_t modified = 0;
     int mode = 0;  // 0: the file cannot be read
     std::string score;
     std::string player;

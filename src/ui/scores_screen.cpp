@@ -37,8 +37,8 @@ constexpr int kFirstRowTop = 223, kRowPitch = 25;
 constexpr int kDiffersFrames = 3;
 // Mark frames: no replay kept; a replay that cannot be played here.
 constexpr int kMarkMissing = 0, kMarkUnplayable = 1;
-// The replay steps played again, to check a row's, per screen step: a few milliseconds.
-constexpr uint64_t kCheckStepsPerStep = 300;
+// The replay steps played again, to check a row's, per screen step: a few milliseconds at most.
+constexpr uint64_t kCheckStepsPerStep = 2000;
 
 int rowTop(int row) { return kFirstRowTop + kRowPitch * (row - 1); }
 HitZone keyZone(int row) { return {kKeyX, rowTop(row), kKeyX + kKeyW - 1, rowTop(row) + kKeyH - 1}; }
