@@ -77,6 +77,7 @@ void writeGame(JsonWriter& json, const GameSession& session) {
     json.field("level", g.level);
     json.field("lastLevel", g.levelValues.lastLevel);
     json.field("state", static_cast<int>(session.state()));
+    json.field("stepCount", session.stepCount());
     json.field("screenKind", static_cast<int>(screenKindOf(session)));
     json.field("totalScore", s.totalScore);
     json.field("levelScore", s.levelScore);
