@@ -33,8 +33,9 @@ std::vector<std::string> splitTabs(const std::string& line, size_t fields) {
     return out;
 }
 
+// Whole numbers of at most 18 digits: they fit the sizes and times read, never overflowing.
 bool digitsOnly(const std::string& text) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty() || text.size() > 18) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
@@ -82,7 +83,7 @@ std::vector<ReplayIndexEntry> parseReplayIndex(const std::string& text, std::vec
         std::string line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1) {
             if (line != kIndexMagic) {
                 problem(1, "not a replay index (the first line is not \"" + std::string(kIndexMagic) + "\")");
