@@ -1,5 +1,7 @@
 #include "game/record_replays.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include "core/file_system.h"
@@ -33,12 +35,30 @@ std::vector<std::string> splitTabs(const std::string& line, size_t fields) {
     return out;
 }
 
-// Whole numbers of at most 18 digits: they fit the sizes and times read, never overflowing.
 bool digitsOnly(const std::string& text) {
-    if (text.empty() || text.size() > 18) return false;
+    if (text.empty() || text.size() > 20) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// A whole number that fits: the file's size, or its time (the file clock's ticks, which may
+// count back from its epoch).
+std::optional<uintmax_t> sizeOf(const std::string& text) {
+    if (!digitsOnly(text)) return std::nullopt;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
+    return static_cast<uintmax_t>(value);
+}
+
+std::optional<int64_t> timeOf(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!digitsOnly(negative ? text.substr(1) : text)) return std::nullopt;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
+    return static_cast<int64_t>(value);
 }
 
 }  // namespace
@@ -103,14 +123,14 @@ std::vector<ReplayIndexEntry> parseReplayIndex(const std::string& text, std::vec
             problem(number, "\"" + e.file + "\" is not the name of a file in the folder");
             continue;
         }
-        const bool negative = !f[2].empty() && f[2][0] == '-';
-        if (!digitsOnly(f[1]) || !digitsOnly(negative ? f[2].substr(1) : f[2]) || !digitsOnly(f[3]) ||
-            f[3].size() > 1 || f[3][0] > '3') {
+        const std::optional<uintmax_t> size = sizeOf(f[1]);
+        const std::optional<int64_t> modified = timeOf(f[2]);
+        if (!size || !modified || !digitsOnly(f[3]) || f[3].size() > 1 || f[3][0] > '3') {
             problem(number, "the size, the time and the mode (0 to 3) are whole numbers");
             continue;
         }
-        e.size = std::stoull(f[1]);
-        e.modified = std::stoll(f[2]);
+        e.size = *size;
+        e.modified = *modified;
         e.mode = f[3][0] - '0';
         e.score = f[4];
         e.checkedBy = f[5];

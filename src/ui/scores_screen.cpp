@@ -40,6 +40,13 @@ constexpr int kMarkMissing = 0, kMarkUnplayable = 1;
 // The replay steps played again, to check a row's, per screen step: a few milliseconds at most.
 constexpr uint64_t kCheckStepsPerStep = 2000;
 
+// The legend along the table's foot: the amber key, the unplayable and the no-replay marks,
+// each before its words (text\replay_legend.txt).
+constexpr int kLegendTop = 440;
+// A ninth and tenth row take the legend's place: a full table goes without it.
+constexpr size_t kRowsWithLegend = 8;
+constexpr int kLegendAmberX = 198, kLegendUnplayableX = 360, kLegendMissingX = 496;
+
 int rowTop(int row) { return kFirstRowTop + kRowPitch * (row - 1); }
 HitZone keyZone(int row) { return {kKeyX, rowTop(row), kKeyX + kKeyW - 1, rowTop(row) + kKeyH - 1}; }
 
@@ -148,6 +155,22 @@ void ScoresScreen::showReplayMarks() {
         }
     }
     ctx_.recordReplays->want(std::move(wanted));
+    if (!rowReplays_.empty() && rowReplays_.size() <= kRowsWithLegend) {
+        ShowTextFile(objects, "text\\replay_legend.txt", kReplayTag);
+        const struct {
+            const char* prototype;
+            int x, frame;
+        } legend[] = {{kWatchKey, kLegendAmberX, kDiffersFrames},
+                      {kMark, kLegendUnplayableX, kMarkUnplayable},
+                      {kMark, kLegendMissingX, kMarkMissing}};
+        for (const auto& item : legend) {
+            TMultiSprite& icon = objects.create(item.prototype);
+            icon.tag = kReplayTag;
+            icon.x = item.x;
+            icon.y = kLegendTop;
+            showButtonFrame(&icon, item.frame);
+        }
+    }
     objects.RebuildObjectGroup(DialogFade::kGroup);
     if (ctx_.dialogFade->running()) objects.SetObjectGroupAlpha(DialogFade::kGroup, static_cast<uint8_t>(ctx_.dialogFade->alpha()));
 }

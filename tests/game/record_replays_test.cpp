@@ -119,6 +119,8 @@ TEST(RecordReplays, AnIndexLineThatMakesNoSenseIsNamedAndReadAgain) {
         {"a.qsr\tbig\t7\t1\t5\t0.9.0\tagrees\tAnn", "line 2: the size, the time and the mode (0 to 3) are whole numbers"},
         {"a.qsr\t12\t7\t4\t5\t0.9.0\tagrees\tAnn", "line 2: the size, the time and the mode (0 to 3) are whole numbers"},
         {"a.qsr\t12\tnow\t1\t5\t0.9.0\tagrees\tAnn", "line 2: the size, the time and the mode (0 to 3) are whole numbers"},
+        {"a.qsr\t12\t-99999999999999999999\t1\t5\t0.9.0\tagrees\tAnn",
+         "line 2: the size, the time and the mode (0 to 3) are whole numbers"},
         {"a.qsr\t12\t7\t1\t5\t0.9.0\tfine\tAnn", "line 2: \"fine\" is no verdict"},
         {"../a.qsr\t12\t7\t1\t5\t0.9.0\tagrees\tAnn", "line 2: \"../a.qsr\" is not the name of a file in the folder"},
     };
@@ -136,12 +138,12 @@ TEST(RecordReplays, AnIndexLineThatMakesNoSenseIsNamedAndReadAgain) {
 
     // What is written reads back, a player's name with blanks and all.
     const std::vector<ReplayIndexEntry> entries = {
-        {"x.qsr", 555, -1234567890123, 3, "120", "Ann Lee", "0.9.0", ReplayVerdict::kDiffers},
+        {"x.qsr", 555, -4640664027792204928, 3, "120", "Ann Lee", "0.9.0", ReplayVerdict::kDiffers},
         {"y.qsr", 0, 0, 0, "", "", "", ReplayVerdict::kUnchecked}};
     const std::vector<ReplayIndexEntry> back = parseReplayIndex(replayIndexText(entries), &problems);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].player, "Ann Lee");
-    EXPECT_EQ(back[0].modified, -1234567890123);
+    EXPECT_EQ(back[0].modified, -4640664027792204928);
     EXPECT_EQ(back[0].verdict, ReplayVerdict::kDiffers);
     EXPECT_EQ(back[1].file, "y.qsr");
 

@@ -15,6 +15,9 @@ The game places these objects itself (no map), at the places named here:
   row mark          20 x 20 in the same place: frame 0 no replay kept,
                     frame 1 a replay that cannot be played here
   dialog key        92 x 30 ("REPLAY"), frames 0..2, in the dialogs' button row
+  records legend    along the table's foot (middle y 450): the amber key at
+                    x 198, the unplayable mark at 358, the no-replay mark at
+                    494, each with its words 28 pixels to its right
 
 Depths: the bar 1100, its keys 1104, its texts 1112 (above every dialog);
 the row keys and marks 125, just above the records' table.
@@ -36,7 +39,9 @@ LIT = ((0.16, 0.58, 0.52), (0.04, 0.22, 0.24), (0.3, 1.0, 0.8))
 AMBER = ((0.78, 0.5, 0.14), (0.34, 0.16, 0.04), (1.0, 0.78, 0.35))
 GLYPH = (0.9, 0.96, 1.0)
 
-TEXTS = ["replay_bar", "replay_paused", "replay_ended", "replay_forced"]
+TEXTS = ["replay_bar", "replay_paused", "replay_ended", "replay_forced", "replay_legend"]
+LEGEND_Y = 450
+LEGEND = ((198, "PLAYS OTHERWISE"), (358, "CAN'T PLAY"), (494, "NO REPLAY"))
 
 
 def _rect(x, y, w, h, r):
@@ -169,6 +174,11 @@ def write_texts():
         core.write_text("text/%s.txt" % name, dialogs.text_lines(name, [
             ({"font": "font_crystal1", "size": 0.9, "x": WORD_X, "y": middle, "z": Z_TEXT, "align": "left",
               "color": color, "leading": 0}, [word])], "replays.py"))
+    # the records' legend of the rows' keys and marks (the game places the pictures)
+    core.write_text("text/replay_legend.txt", dialogs.text_lines("replay_legend", [
+        ({"font": "font_crystal1", "size": 0.7, "x": x + 28, "y": dialogs._y("font_crystal1", 0.7, LEGEND_Y),
+          "z": 200, "align": "left", "color": dialogs.LABEL_TEXT, "leading": 0}, [words])
+        for x, words in LEGEND], "replays.py"))
 
 
 def make_all():
