@@ -28,7 +28,6 @@ constexpr int kRowColour = 0xEECD00;
 constexpr int kHighlightColour = 0x00CDEE;
 
 // The rows' replays: a watch key or a mark right of the table, row by row.
-constexpr const char* kReplayTag = "scores_replays";
 constexpr const char* kWatchKey = "graphics\\replay\\replay_row_watch.spr";
 constexpr const char* kMark = "graphics\\replay\\replay_row_mark.spr";
 constexpr int kKeyX = 622, kKeyW = 24, kKeyH = 20, kMarkX = 624;

@@ -32,6 +32,8 @@ struct GameResult {
 class ScoresScreen {
 public:
     static constexpr const char* kTag = "menu_scores";
+    // The rows' watch keys, marks and their legend.
+    static constexpr const char* kReplayTag = "scores_replays";
 
     explicit ScoresScreen(SceneServices& ctx) : ctx_(ctx) {}
 

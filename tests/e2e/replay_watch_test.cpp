@@ -59,6 +59,8 @@ TEST(ReplayWatch, ARecordsReplayIsWatchedWithItsControlsAndTheRecordsComeBack) {
     t.click(kSpeed16, 300).dump("still_paused");
     t.key("space", 2000).dump("played");
     t.key("escape", 1500).dump("back");
+    // Leaving the records for the main menu takes their keys, marks and legend along.
+    t.key("escape", 600).addAt(t.now() - 10, "dump_state " + (dir / "menu.json").string() + " objects");
     const fs::path script = dir.write("watch.script", t.text());
     const RunResult run = runCommand(game() + " --headless --strict-content --seed 1 --data " + dataDir() +
                                      " --user-dir " + (dir / "user").string() + " --script " + script.string() +
@@ -102,6 +104,9 @@ TEST(ReplayWatch, ARecordsReplayIsWatchedWithItsControlsAndTheRecordsComeBack) {
     EXPECT_EQ(jsonNumber(jsonValue(back, "input"), "ScreenKind"), kRecordsScreen);
     EXPECT_EQ(jsonNumber(jsonValue(back, "records"), "mode"), 1);
     EXPECT_EQ(jsonValue(playback(back), "playing"), "false");
+    const std::string menu = readFile(dir / "menu.json");
+    EXPECT_EQ(jsonNumber(jsonValue(menu, "input"), "ScreenKind"), 1);
+    EXPECT_EQ(menu.find("\"tag\":\"scores_replays\""), std::string::npos);
 
     // Nothing of the player's was written: no record, no progress, no new replay.
     EXPECT_EQ(readFile(dir / "user/records.txt"), records);
