@@ -26,6 +26,10 @@ enum class ReplayVerdict {
     kOtherContent,  // recorded with other content or another game version
 };
 
+// The replay steps the records play again, to check a row's replay, per screen step: a few
+// milliseconds at most (bench/bench_replay.cpp, RecordsCheckSlice, measures the slices).
+inline constexpr uint64_t kReplayCheckStepsPerStep = 1000;
+
 // "unchecked", "agrees", "differs", "missing", "unreadable", "other_content".
 const char* replayVerdictName(ReplayVerdict verdict);
 // A replay that is there and may be watched (unchecked, agrees or differs).

@@ -36,8 +36,6 @@ constexpr int kFirstRowTop = 223, kRowPitch = 25;
 constexpr int kDiffersFrames = 3;
 // Mark frames: no replay kept; a replay that cannot be played here.
 constexpr int kMarkMissing = 0, kMarkUnplayable = 1;
-// The replay steps played again, to check a row's, per screen step: a few milliseconds at most.
-constexpr uint64_t kCheckStepsPerStep = 2000;
 
 // The legend along the table's foot: the amber key, the unplayable and the no-replay marks,
 // each before its words (text\replay_legend.txt).
@@ -186,7 +184,7 @@ void ScoresScreen::UpdateScoresButtons(uint32_t now) {
     InputState& in = ctx_.input;
     SceneObjectList& objects = *ctx_.sceneObjects;
     // The rows' replays are checked a little at a time; a verdict changes the marks.
-    if (ctx_.recordReplays && ctx_.recordReplays->work(kCheckStepsPerStep)) showReplayMarks();
+    if (ctx_.recordReplays && ctx_.recordReplays->work(kReplayCheckStepsPerStep)) showReplayMarks();
     for (size_t i = 0; i < rowReplays_.size(); ++i) {
         const RowReplay& row = rowReplays_[i];
         TMultiSprite* key = objects.at(row.key);

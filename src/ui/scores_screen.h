@@ -27,7 +27,7 @@ struct GameResult {
 // Each row has the replay of its game at its right: a key to watch it (buttons 4 to 13 for
 // rows 1 to 10; amber when it no longer plays to the row's result), or a mark when there is
 // none to watch (no replay kept; one that cannot be played here). Whether a replay still plays
-// to its result is found a couple of thousand steps a screen step, never holding a frame up, and kept
+// to its result is found a thousand steps a screen step, never holding a frame up, and kept
 // in the replays folder's index, so each replay is played again once per game version.
 class ScoresScreen {
 public:
