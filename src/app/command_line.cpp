@@ -154,7 +154,7 @@ std::string commandLineHelp() {
            "                   at the saved level or at level N\n"
            "  --bot            an automatic player plays the game (with --start-game)\n"
            "  --replay FILE    watch a replay (the user folder keeps one a game in\n"
-           "                   replays/) in the window: Space pauses, Right steps, 1 to 4\n"
+           "                   replays/) in the window: Space or P pauses, Right steps, 1-4\n"
            "                   choose 1x, 2x, 4x or 16x, Escape leaves\n"
            "  --replay FILE --headless\n"
            "                   play a replay as fast as it goes and print one JSON line:\n"

@@ -152,11 +152,15 @@ TEST(ReplayWatch, TheCommandLinesReplayPlaysToItsEndAndLeavesOnlyWhenForcedIfFor
     const RunResult refused = watch(other, "100 quit\n", "");
     EXPECT_EQ(refused.exitCode, 2) << refused.output;
     EXPECT_NE(refused.output.find("recorded by game version 0.0.1"), std::string::npos) << refused.output;
-    const RunResult forced = watch(other, "1000 dump_state " + (dir / "forced.json").string() + "\n1100 key_down escape\n",
+    // P pauses too, as it does a game.
+    const RunResult forced = watch(other,
+                                   "900 key_down p\n1000 dump_state " + (dir / "forced.json").string() +
+                                       "\n1100 key_down escape\n",
                                    "--force");
     EXPECT_EQ(forced.exitCode, 0) << forced.output;
     EXPECT_NE(forced.output.find("playing " + other.string() + " although"), std::string::npos) << forced.output;
     EXPECT_EQ(jsonValue(playback(readFile(dir / "forced.json")), "forced"), "true");
+    EXPECT_EQ(jsonValue(playback(readFile(dir / "forced.json")), "paused"), "true");
 }
 
 }  // namespace

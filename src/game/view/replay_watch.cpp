@@ -149,7 +149,8 @@ void ReplayWatch::release(int button) {
 
 int ReplayWatch::keyButton(int virtualKey, int focused) const {
     switch (virtualKey) {
-        case kVkSpace: return kPause;
+        case kVkSpace:
+        case kVkA + ('P' - 'A'): return kPause;
         case kVkRight:
         case kVkPeriod: return kStep;
         case kVkEscape: return kLeave;

@@ -26,7 +26,7 @@ class SceneServices;
 // player sets, and the playback bar that is the only screen taking input meanwhile.
 //
 // The bar's buttons: 1 pause or play, 2 one step, 3 to 6 the speeds 1x, 2x, 4x and 16x, 7
-// leave. Keys: Space pauses, Right or the dot steps, 1 to 4 choose the speeds, Escape leaves;
+// leave. Keys: Space or P pauses, Right or the dot steps, 1 to 4 choose the speeds, Escape leaves;
 // Left, Up, Down and Tab move the focus and Enter presses the focused button.
 class ReplayWatch final : public Screen {
 public:
