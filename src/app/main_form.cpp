@@ -151,6 +151,7 @@ bool TMainForm::AdvanceFrame() {
         frame.stepStart = frame.frameTick;
         frame.gameClock = frame.stepStart;
         frame.paused = false;
+        frame.pausedByPlayer = false;
         frame.previousPaused = false;
         frame.pausedTotal = 0;
         frame.stepBudget = 0;
@@ -308,6 +309,7 @@ void TMainForm::SetScene(uint8_t scene) {
     frame.currentScene = scene;
     // A scene comes in with the game clock running.
     frame.paused = false;
+    frame.pausedByPlayer = false;
     frame.previousPaused = false;
     frame.pausedTotal = 0;
     Scene* next = sceneFor(scene);
@@ -344,7 +346,8 @@ void TMainForm::AppRestore() {
         cursor->visible = 1;
         ctx_.platform().showSystemCursor(false);
     }
-    if (frame.currentScene == kSceneGame && frame.sceneLive && frame.paused) frame.paused = false;
+    if (frame.currentScene == kSceneGame && frame.sceneLive && frame.paused && !frame.pausedByPlayer)
+        frame.paused = false;
     ctx_.audio->onAppRestore();
     frame.appActive = true;
 }
@@ -388,5 +391,9 @@ void TMainForm::onKeyUp(int virtualKey) { ctx_.handlers.FormKeyUp(virtualKey); }
 void TMainForm::onMouseDown(int button) { ctx_.handlers.FormMouseDown(button); }
 void TMainForm::onMouseUp(int button) { ctx_.handlers.FormMouseUp(button); }
 void TMainForm::onMouseMove() { ctx_.handlers.FormMouseMove(); }
+void TMainForm::onPadAdded(int pad) { ctx_.handlers.FormPadAdded(pad); }
+void TMainForm::onPadRemoved(int pad) { ctx_.handlers.FormPadRemoved(pad); }
+void TMainForm::onPadButton(int pad, PadButton button, bool down) { ctx_.handlers.FormPadButton(pad, button, down); }
+void TMainForm::onPadAxis(int pad, PadAxis axis, double value) { ctx_.handlers.FormPadAxis(pad, axis, value); }
 
 }  // namespace qs

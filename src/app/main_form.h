@@ -60,6 +60,10 @@ public:
     void onMouseDown(int button) override;
     void onMouseUp(int button) override;
     void onMouseMove() override;
+    void onPadAdded(int pad) override;
+    void onPadRemoved(int pad) override;
+    void onPadButton(int pad, PadButton button, bool down) override;
+    void onPadAxis(int pad, PadAxis axis, double value) override;
     void onDeactivate() override;
     void onActivate() override;
     void onMinimize() override;

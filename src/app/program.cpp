@@ -202,6 +202,14 @@ int runProgram(const CommandLine& line) {
         ctx.watch = std::move(watch);
         ctx.startGameAtOnce = true;
     }
+    // The player's own pad mappings, for pads the built-in database does not know.
+    const std::filesystem::path padMappings = ctx.files.userPath("gamecontrollerdb.txt");
+    std::error_code exists;
+    if (std::filesystem::exists(padMappings, exists)) {
+        std::string error;
+        if (!platform->addPadMappings(padMappings.string(), &error))
+            ctx.WriteLog(padMappings.string() + ": pad mappings not read: " + error);
+    }
     TMainForm form(ctx);
     form.FormCreate();
 

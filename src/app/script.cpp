@@ -5,7 +5,8 @@
 
 #include "core/text_util.h"
 #include "game/game_mode.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
+#include "core/pad.h"
 #include "render/platform.h"
 
 namespace qs {
@@ -140,6 +141,23 @@ std::optional<Script> parseScript(const std::string& text, std::string* error) {
             command.kind = Kind::WindowSize;
             command.x = *width;
             command.y = *height;
+        } else if (verb == "pad_button") {
+            const std::optional<PadButton> button = args == 2 ? padButtonNamed(toLower(words[2])) : std::nullopt;
+            const std::string how = args == 2 ? toLower(words[3]) : std::string();
+            if (!button || (how != "down" && how != "up"))
+                return fail("pad_button takes a button (a, b, x, y, back, start, dpup...) and down or up");
+            command.kind = Kind::PadButton;
+            command.key = static_cast<int>(*button);
+            command.down = how == "down";
+        } else if (verb == "pad_axis") {
+            const std::optional<PadAxis> axis = args == 2 ? padAxisNamed(toLower(words[2])) : std::nullopt;
+            const std::optional<double> value = args == 2 ? parseReal(words[3]) : std::nullopt;
+            if (!axis || !value || !(*value >= -1 && *value <= 1))
+                return fail("pad_axis takes an axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger) "
+                            "and a value from -1 to 1");
+            command.kind = Kind::PadAxis;
+            command.key = static_cast<int>(*axis);
+            command.value = *value;
         } else if (verb == "screenshot") {
             if (!needArgs(1)) return fail(verb + " takes a file name");
             command.kind = Kind::Screenshot;
@@ -157,7 +175,7 @@ std::optional<Script> parseScript(const std::string& text, std::string* error) {
                 {"mouse_leave", Kind::MouseLeave}, {"focus_lost", Kind::FocusLost},
                 {"focus_gained", Kind::FocusGained}, {"minimize", Kind::Minimize},
                 {"restore", Kind::Restore}, {"toggle_fullscreen", Kind::ToggleFullscreen},
-                {"quit", Kind::Quit},
+                {"quit", Kind::Quit}, {"pad_added", Kind::PadAdded}, {"pad_removed", Kind::PadRemoved},
             };
             bool known = false;
             for (const auto& plain : kPlain) {

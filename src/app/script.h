@@ -11,6 +11,10 @@ namespace qs {
 //   mouse_move X Y | mouse_leave | mouse_down B | mouse_up B | click B   (B: left, right, middle)
 //   key_down KEY [shift] [ctrl] [alt]       (KEY: a name such as escape, enter, a, f1, or a code)
 //   key_up KEY                              (a key held down since its key_down is let go)
+//   pad_added | pad_removed                 (a game pad plugged in or pulled out)
+//   pad_button NAME down|up                 (NAME: a, b, x, y, back, start, dpup, leftshoulder...)
+//   pad_axis NAME VALUE                     (NAME: leftx, lefty, rightx, righty, lefttrigger,
+//                                            righttrigger; VALUE from -1 to 1)
 //   focus_lost | focus_gained | minimize | restore | toggle_fullscreen
 //   screenshot FILE.png | dump_state FILE.json [objects] | quit
 //   map NAME.map | text FILE TAG [VALUES] | particles TYPE X Y [COUNT] | button N OBJECT
@@ -24,12 +28,15 @@ struct ScriptCommand {
         FocusLost, FocusGained, Minimize, Restore, ToggleFullscreen, WindowSize,
         Screenshot, DumpState, Quit,
         LoadMap, ShowText, Particles, Button, Field, Shoot,
+        PadAdded, PadRemoved, PadButton, PadAxis,
     };
     uint32_t time = 0;
     Kind kind = Kind::Quit;
     int x = 0, y = 0;   // mouse position
     int button = 0;     // 1 left, 2 right, 3 middle
-    int key = 0;        // virtual-key code
+    int key = 0;        // virtual-key code; a pad's button or axis
+    bool down = false;  // pad_button
+    double value = 0;   // pad_axis
     uint8_t shift = 0;  // shift state bits
     std::string path;   // output file, map, text file or object name
     std::string tag;    // text tag

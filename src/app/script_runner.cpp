@@ -92,6 +92,10 @@ void ScriptRunner::apply(const ScriptCommand& command) {
             if (!ctx_.platform().resizeWindow(command.x, command.y))
                 std::cerr << "script line " << command.line << ": no window to resize\n";
             break;
+        case Kind::PadAdded:
+        case Kind::PadRemoved:
+        case Kind::PadButton:
+        case Kind::PadAxis: pad(command); break;
         case Kind::LoadMap: load_location_map(*ctx_.sceneObjects, command.path); break;
         case Kind::ShowText: ShowTextFile(*ctx_.sceneObjects, command.path, command.tag, command.values); break;
         case Kind::Particles:
@@ -115,6 +119,31 @@ void ScriptRunner::apply(const ScriptCommand& command) {
         case Kind::Shoot: shoot(command); break;
         default: break;
     }
+}
+
+// Headless, the pad's events go straight to the window's handlers; a window's scripts drive a
+// virtual pad, whose events come back through the desktop's event queue like a real pad's.
+void ScriptRunner::pad(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    constexpr int kScriptPad = 0;
+    if (headless_) {
+        switch (command.kind) {
+            case Kind::PadAdded: form_.onPadAdded(kScriptPad); break;
+            case Kind::PadRemoved: form_.onPadRemoved(kScriptPad); break;
+            case Kind::PadButton: form_.onPadButton(kScriptPad, static_cast<PadButton>(command.key), command.down); break;
+            default: form_.onPadAxis(kScriptPad, static_cast<PadAxis>(command.key), command.value); break;
+        }
+        return;
+    }
+    Platform& platform = ctx_.platform();
+    bool done = false;
+    switch (command.kind) {
+        case Kind::PadAdded: done = platform.plugVirtualPad(); break;
+        case Kind::PadRemoved: done = platform.unplugVirtualPad(); break;
+        case Kind::PadButton: done = platform.setVirtualPadButton(static_cast<PadButton>(command.key), command.down); break;
+        default: done = platform.setVirtualPadAxis(static_cast<PadAxis>(command.key), command.value); break;
+    }
+    if (!done) std::cerr << "script line " << command.line << ": no virtual pad (pad_added first)\n";
 }
 
 void ScriptRunner::openField(const ScriptCommand& command) {

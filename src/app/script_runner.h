@@ -35,6 +35,7 @@ public:
 
 private:
     void apply(const ScriptCommand& command);
+    void pad(const ScriptCommand& command);
     // A playfield shown without the game scene: a level's balls, and shots fired at points.
     void openField(const ScriptCommand& command);
     void shoot(const ScriptCommand& command);

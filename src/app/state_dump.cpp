@@ -221,6 +221,7 @@ std::string dumpState(const Context& ctx, const TMainForm& form, bool withObject
     json.field("sceneChangeRequest", static_cast<int>(f.sceneChangeRequest));
     json.field("appActive", f.appActive);
     json.field("paused", f.paused);
+    json.field("pausedByPlayer", f.pausedByPlayer);
     json.field("frameTick", f.frameTick);
     json.field("gameClock", f.gameClock);
     json.field("stepStart", f.stepStart);
@@ -243,6 +244,11 @@ std::string dumpState(const Context& ctx, const TMainForm& form, bool withObject
     json.field("lastReleasedButton", ctx.input.lastReleasedButton);
     json.field("focusedButton", ctx.input.focusedButton);
     json.field("pointerDevice", std::string(ctx.input.keysOwnPointer ? "keys" : "mouse"));
+    const InputDevice device = ctx.input.device;
+    json.field("device", std::string(device == InputDevice::kPad        ? "pad"
+                                     : device == InputDevice::kKeyboard ? "keyboard"
+                                                                        : "mouse"));
+    json.field("padsPlugged", ctx.input.padsPlugged);
     json.endObject();
 
     json.field("sceneObjects", ctx.sceneObjects->liveCount());

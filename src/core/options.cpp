@@ -12,7 +12,7 @@ namespace qs {
 
 namespace {
 
-enum class Kind { BoolText, BoolInt, Int, Volume, FpsMax };
+enum class Kind { BoolText, BoolInt, Int, Volume, FpsMax, Binding };
 
 // Every number has the range a player could sensibly want; beyond it a value would stall
 // the frame (a huge move_cnt), stop the game (a move_cnt of 0 runs no step at all),
@@ -26,6 +26,9 @@ struct OptionKey {
     int min = 0;
     int max = 0;
     int shipped = 0;
+    // A binding: its device and action (the value is names, not a number).
+    BindingDevice device = BindingDevice::kKeyboard;
+    Action action = Action::kFire;
 };
 
 constexpr int kAny = 2147483647;
@@ -40,6 +43,11 @@ constexpr OptionKey integer(const char* name, int GameOptions::*field, int min, 
                             Kind kind = Kind::Int) {
     return {name, kind, nullptr, field, min, max, shipped};
 }
+constexpr OptionKey binding(const char* name, BindingDevice device, Action action) {
+    return {name, Kind::Binding, nullptr, nullptr, 0, 0, 0, device, action};
+}
+constexpr BindingDevice kKeyboardBinding = BindingDevice::kKeyboard;
+constexpr BindingDevice kPadBinding = BindingDevice::kPad;
 
 const OptionKey kKeys[] = {
     boolText("fullscreen", &GameOptions::fullscreen, 0),
@@ -78,6 +86,20 @@ const OptionKey kKeys[] = {
     boolInt("wait_vblank", &GameOptions::wait_vblank, 0),
     integer("player_index", &GameOptions::player_index, 0, 1000000, 0),
     boolInt("intro_seen", &GameOptions::intro_seen, 0),
+    binding("key_aim_left", kKeyboardBinding, Action::kAimLeft),
+    binding("key_aim_right", kKeyboardBinding, Action::kAimRight),
+    binding("key_fire", kKeyboardBinding, Action::kFire),
+    binding("key_swap", kKeyboardBinding, Action::kSwap),
+    binding("key_rocket", kKeyboardBinding, Action::kRocket),
+    binding("key_pause", kKeyboardBinding, Action::kPause),
+    binding("key_leave", kKeyboardBinding, Action::kLeave),
+    binding("pad_aim_left", kPadBinding, Action::kAimLeft),
+    binding("pad_aim_right", kPadBinding, Action::kAimRight),
+    binding("pad_fire", kPadBinding, Action::kFire),
+    binding("pad_swap", kPadBinding, Action::kSwap),
+    binding("pad_rocket", kPadBinding, Action::kRocket),
+    binding("pad_pause", kPadBinding, Action::kPause),
+    binding("pad_leave", kPadBinding, Action::kLeave),
 };
 
 const OptionKey* findKey(const std::string& key) {
@@ -153,6 +175,13 @@ std::string withoutUtf8Mark(const std::string& text) {
     return startsWith(text, "\xEF\xBB\xBF") ? text.substr(3) : text;
 }
 
+// A binding's value by its key's name ("key_fire" -> "space,up").
+std::string bindingOption(const Bindings& bindings, const std::string& name) {
+    const OptionKey* key = findKey(name);
+    return key && key->kind == Kind::Binding ? bindingText(key->device, bindings.of(key->device, key->action))
+                                             : std::string();
+}
+
 // A file of junk must not flood the log: the first lines are named, then how many more.
 constexpr int kLinesLogged = 20;
 
@@ -160,7 +189,8 @@ constexpr int kLinesLogged = 20;
 
 GameOptions defaultOptions() {
     GameOptions options;
-    for (const OptionKey& key : kKeys) assign(options, key, key.shipped);
+    for (const OptionKey& key : kKeys)
+        if (key.kind != Kind::Binding) assign(options, key, key.shipped);
     options.musicVolumeShownStale = options.soundVolumeShownStale = false;
     return options;
 }
@@ -168,6 +198,11 @@ GameOptions defaultOptions() {
 std::string optionsText(const GameOptions& options) {
     std::string text;
     for (const OptionKey& key : kKeys) {
+        if (key.kind == Kind::Binding) {
+            text += std::string(key.name) + "=" +
+                    bindingText(key.device, options.bindings.of(key.device, key.action)) + "\r\n";
+            continue;
+        }
         const int value = key.boolField ? (options.*(key.boolField) ? 1 : 0) : options.*(key.intField);
         text += std::string(key.name) + "=" + std::to_string(value) + "\r\n";
     }
@@ -207,6 +242,20 @@ bool applyOptionsText(GameOptions& options, const std::string& given, Log& log,
             assign(options, key, setting->value != "0");
             continue;
         }
+        if (key.kind == Kind::Binding) {
+            Bindings::Slots& slots = options.bindings.of(key.device, key.action);
+            if (std::optional<Bindings::Slots> read = parseBinding(key.device, setting->value)) {
+                slots = *read;
+            } else {
+                slots = Bindings{}.of(key.device, key.action);
+                log.error(fileName + " line " + std::to_string(lineNumber) + ": " + setting->name + "=" +
+                          setting->value + " is not one or two " +
+                          (key.device == BindingDevice::kPad ? "pad buttons (a, b, x, y, start, dpleft...)"
+                                                             : "keys (space, left, r...)") +
+                          "; the default " + bindingText(key.device, slots) + " is used");
+            }
+            continue;
+        }
         std::optional<int> number = parseInt(setting->value);
         if (!number) {
             skip("\"" + setting->value + "\" is not a whole number for " + setting->name);
@@ -223,6 +272,14 @@ bool applyOptionsText(GameOptions& options, const std::string& given, Log& log,
     }
     if (skipped > kLinesLogged)
         log.error(fileName + ": " + std::to_string(skipped - kLinesLogged) + " more lines skipped");
+    for (const std::string& name : settleBindings(options.bindings)) {
+        if (name.back() == '*')
+            log.error(fileName + ": the " + (name[0] == 'p' ? "pad's" : "keyboard's") +
+                      " bindings still clash; all of them go back to their defaults");
+        else
+            log.error(fileName + ": " + name + " named a key or button another action has (or one the game "
+                      "keeps for itself): " + name + " is now " + bindingOption(options.bindings, name));
+    }
     return skipped == 0;
 }
 
@@ -233,7 +290,11 @@ std::vector<std::string> missingOptionKeys(const std::string& given) {
             if (holdsControlCharacter(cutLine(raw))) continue;
             std::optional<SettingLine> setting = settingLine(raw);
             if (!setting) continue;
-            if (setting->key->kind != Kind::BoolText && !parseInt(setting->value)) continue;
+            if (setting->key->kind == Kind::Binding) {
+                if (!parseBinding(setting->key->device, setting->value)) continue;
+            } else if (setting->key->kind != Kind::BoolText && !parseInt(setting->value)) {
+                continue;
+            }
             seen[static_cast<size_t>(setting->key - kKeys)] = true;
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bindings.h"
+
 namespace qs {
 
 class Log;
@@ -52,6 +54,8 @@ struct GameOptions {
     int player_index = 0;
     // The logo's intro has been seen to its end once: from then on a press skips it.
     bool intro_seen = false;
+    // The keys and pad buttons of play ("key_fire=space,up", "pad_fire=a").
+    Bindings bindings;
 
     // Set whenever a volume key is read, so the options screen redraws its level.
     bool musicVolumeShownStale = false;

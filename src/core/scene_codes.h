@@ -21,9 +21,10 @@ enum ScreenKind : int {
     kScreenTryAgain = 15,
     kScreenExitToMenu = 16,
     kScreenContinueQuestion = 17,
-    kScreenReplay = 18,  // a replay watched: only its playback bar takes input
+    kScreenPause = 18,
+    kScreenReplay = 19,  // a replay watched: only its playback bar takes input
 };
-inline constexpr int kScreenKindCount = 19;
+inline constexpr int kScreenKindCount = 20;
 
 // The one pending command a scene carries out at its next step. The menu and the game give
 // some numbers their own meaning; both read "none" as nothing to do.

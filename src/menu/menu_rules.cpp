@@ -5,7 +5,7 @@
 
 #include "game/game_mode.h"
 #include "profile/player_record.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 
 namespace qs {
 

@@ -119,8 +119,8 @@ void MenuScene::StartSceneMenu() {
     }
     if (intro_.contentLoaded()) menu_.requestMenuMusic(kMusicFadeMs, kMusicFadeMs);
     ctx_.hooks.HandleButtonRelease = [this] { HandleButtonRelease(); };
-    ctx_.hooks.keyButton = [this](int virtualKey) {
-        return keyButtonOf(screenUp(), virtualKey, ctx_.input.focusedButton);
+    ctx_.hooks.keyButton = [this](const input::Key& key) {
+        return keyButtonOf(screenUp(), key, ctx_.input.focusedButton);
     };
     ctx_.hooks.command = [this](const InputCommand& command) { return take(command); };
 }

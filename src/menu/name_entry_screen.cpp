@@ -4,11 +4,14 @@
 #include "core/text_util.h"
 #include "menu/menu_state.h"
 #include "profile/player_store.h"
+#include "core/key_codes.h"
+#include "core/pad.h"
 #include "render/platform.h"
 #include "scene/location_map.h"
 #include "scene/scene_object_list.h"
 #include "scene/text_file.h"
 #include "scene/text_objects.h"
+#include "ui/buttons.h"
 #include "ui/scene_services.h"
 #include "visual/multisprite.h"
 
@@ -17,6 +20,13 @@ namespace qs {
 namespace {
 
 constexpr const char* kEntryTag = "input_player_name";
+constexpr const char* kKeysTag = "osk";
+constexpr const char* kCaptionsTag = "osk_text";
+// The on-screen keyboard's keys: width, height and gap, and the top left of the first.
+constexpr int kKeyWidth = 30, kKeyHeight = 24, kKeyGap = 3;
+constexpr int kKeysLeft = 400 - (OnScreenKeyboard::kColumns * (kKeyWidth + kKeyGap) - kKeyGap) / 2;
+constexpr int kKeysTop = 322;
+constexpr int kKeyCaptionZ = 1013;
 
 // A profile that cannot be written is said once more here, where the player waits for it:
 // once a run, with the file and the reason (the log may well be off).
@@ -31,6 +41,7 @@ void tellNotSaved(SceneServices& ctx) {
 
 void NameEntryScreen::prepare() {
     renameCursor_ = findObject(*ctx_.sceneObjects, "rename_cursor", -1, kEntryTag);
+    hint_ = findObject(*ctx_.sceneObjects, "name_hint", 0, kEntryTag);
     buttons_ = {findObject(*ctx_.sceneObjects, "panel_ok", 0, kEntryTag),
                 findObject(*ctx_.sceneObjects, "panel_cancel", 0, kEntryTag)};
 }
@@ -68,12 +79,95 @@ void NameEntryScreen::enter() {
     ShowTextFile(*ctx_.sceneObjects, "text\\game_title_players.txt", "input_player_name_title");
     state_.keepEdit = false;
     redrawName();
+    keyboard_.reset();
+    keyboardShown_ = false;
+    showKeyboard(ctx_.input.device == InputDevice::kPad);
     menu_.startFade({kEntryTag, "input_player_name_back", "input_player_name_title", "input_player_name_text"});
 }
 
-void NameEntryScreen::leave() { menu_.unloadTags({"input_player_name_text", "input_player_name_title"}); }
+void NameEntryScreen::leave() {
+    showKeyboard(false);
+    menu_.unloadTags({"input_player_name_text", "input_player_name_title"});
+}
 
-void NameEntryScreen::hover(uint32_t) { menu_.hoverObjectButtons({buttons_[0], buttons_[1]}, true, true); }
+void NameEntryScreen::hover(uint32_t) {
+    // The keyboard on the screen is there while the pad is in use.
+    const bool pad = ctx_.input.device == InputDevice::kPad;
+    if (pad != keyboardShown_) showKeyboard(pad);
+    menu_.hoverObjectButtons({buttons_[0], buttons_[1]}, true, true);
+    if (!keyboardShown_) return;
+    size_t slot = 0;
+    for (int row = 0; row < static_cast<int>(keyboard_.rows().size()); ++row) {
+        for (int i = 0; i < static_cast<int>(keyboard_.rows()[static_cast<size_t>(row)].size()); ++i, ++slot) {
+            if (slot >= keySlots_.size()) return;
+            const bool under = row == keyboard_.row() && i == keyboard_.index();
+            showPartFrame(ctx_.sceneObjects->at(keySlots_[slot]), 0, under ? 1 : 0);
+        }
+    }
+}
+
+void NameEntryScreen::showKeyboard(bool show) {
+    SceneObjectList& objects = *ctx_.sceneObjects;
+    for (int slot : keySlots_) objects.free(slot);
+    keySlots_.clear();
+    menu_.unloadTags({kCaptionsTag});
+    keyboardShown_ = show;
+    // The hint about what a name holds gives its place to the keys.
+    if (TMultiSprite* hint = objectAt(objects, hint_)) hint->visible = show ? 0 : 1;
+    if (!show) return;
+    for (const std::vector<OnScreenKeyboard::Key>& row : keyboard_.rows()) {
+        const int y = kKeysTop + static_cast<int>(&row - keyboard_.rows().data()) * (kKeyHeight + kKeyGap);
+        for (const OnScreenKeyboard::Key& key : row) {
+            TMultiSprite& cap = objects.create("graphics\\menu\\osk_key" + std::to_string(key.span) + ".spr");
+            cap.tag = kKeysTag;
+            cap.x = kKeysLeft + key.column * (kKeyWidth + kKeyGap);
+            cap.y = y;
+            keySlots_.push_back(cap.slot);
+        }
+    }
+    drawKeyboardCaptions();
+}
+
+void NameEntryScreen::drawKeyboardCaptions() {
+    menu_.unloadTags({kCaptionsTag});
+    for (const std::vector<OnScreenKeyboard::Key>& row : keyboard_.rows()) {
+        const int y = kKeysTop + static_cast<int>(&row - keyboard_.rows().data()) * (kKeyHeight + kKeyGap);
+        for (const OnScreenKeyboard::Key& key : row) {
+            const int width = key.span * (kKeyWidth + kKeyGap) - kKeyGap;
+            const double x = kKeysLeft + key.column * (kKeyWidth + kKeyGap) + width / 2.0;
+            create_txt(*ctx_.sceneObjects, keyboard_.caption(key), kKeyCaptionZ, "graphics\\fonts\\font_taurus1.spr", x,
+                       y + 1, 0.6, 0xD6E4FF, kCaptionsTag, kAlignCentre);
+        }
+    }
+    ctx_.sceneObjects->RebuildObjectGroup("dialog_tag_list");
+}
+
+// The pad's keys while the keyboard is shown: the d-pad moves over it, A presses the key under
+// the cursor, X deletes, Start confirms the name.
+bool NameEntryScreen::keyboardKey(const input::Key& key) {
+    switch (key.code) {
+        case kVkLeft: keyboard_.move(-1, 0); return true;
+        case kVkRight: keyboard_.move(1, 0); return true;
+        case kVkUp: keyboard_.move(0, -1); return true;
+        case kVkDown: keyboard_.move(0, 1); return true;
+        case kVkBack:
+            if (typeNameKey(state_.nameText, kVkBack, false)) redrawName();
+            return true;
+        case kVkReturn: break;
+        default: return false;
+    }
+    const OnScreenKeyboard::Key& under = keyboard_.current();
+    if (key.pad != static_cast<int>(PadButton::kA) || under.kind == OnScreenKeyboard::Key::Kind::kOk) {
+        ConfirmNameEntry(true);
+    } else if (under.kind == OnScreenKeyboard::Key::Kind::kCase) {
+        keyboard_.toggleCase();
+        drawKeyboardCaptions();
+    } else {
+        const OnScreenKeyboard::Typed typed = keyboard_.typed(under);
+        if (typeNameKey(state_.nameText, typed.key, typed.shift)) redrawName();
+    }
+    return true;
+}
 
 void NameEntryScreen::release(int button) {
     if (button == 1 || button == 2) ConfirmNameEntry(button == 1);
@@ -89,6 +183,12 @@ void NameEntryScreen::redrawName() {
 }
 
 bool NameEntryScreen::key(const input::Key& key) {
+    if (keyboardShown_ && key.pad != input::kNoPad) return keyboardKey(key);
+    // Enter typed on the keyboard while the one on the screen was still shown.
+    if (key.code == kVkReturn) {
+        ConfirmNameEntry(true);
+        return true;
+    }
     if (!typeNameKey(state_.nameText, key.code, (key.mods & kShiftShift) != 0)) return false;
     redrawName();
     return true;
@@ -110,6 +210,7 @@ void NameEntryScreen::ConfirmNameEntry(bool ok) {
                     tellNotSaved(ctx_);
                     return;
                 }
+                showKeyboard(false);  // the next screen has no use for it
                 menu_.post(kCommandMainMenu);
                 return;
             }
@@ -136,6 +237,7 @@ void NameEntryScreen::ConfirmNameEntry(bool ok) {
                 break;
         }
         objects.SetVisibleByTag(kEntryTag, false);
+        showKeyboard(false);
         state_.keepEdit = true;
         menu_.post(kCommandPlayerList);
         return;
@@ -145,16 +247,19 @@ void NameEntryScreen::ConfirmNameEntry(bool ok) {
             showNameMessage("text\\please_enter_name.txt", false);
         } else if (!ok) {
             // The store keeps the current player inside the list.
+            showKeyboard(false);
             menu_.post(kCommandMainMenu);
         }
         return;
     }
     objects.SetVisibleByTag(kEntryTag, false);
+    showKeyboard(false);
     state_.keepEdit = true;
     menu_.post(kCommandPlayerList);
 }
 
 void NameEntryScreen::showNameMessage(const char* textFile, bool nameExists) {
+    showKeyboard(false);  // back on the name, it comes again
     menu_.nameMessage = {textFile, nameExists};
     menu_.open(kScreenNameMessage);
 }

@@ -5,7 +5,7 @@
 #include "core/scene_codes.h"
 #include "menu/menu_state.h"
 #include "profile/player_store.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "scene/location_map.h"
 #include "scene/scene_object_list.h"
 #include "scene/text_file.h"

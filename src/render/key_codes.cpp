@@ -1,4 +1,4 @@
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 
 #include "render/sdl_key_codes.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/draw_list.h"
+#include "core/pad.h"
 #include "render/screen_vertex.h"
 
 namespace qs {
@@ -23,6 +24,11 @@ public:
     virtual void onMouseDown(int button) = 0;  // 1 left, 2 right, 3 middle
     virtual void onMouseUp(int button) = 0;
     virtual void onMouseMove() = 0;
+    // Game pads, each named by a number the platform keeps for as long as it is plugged in.
+    virtual void onPadAdded(int /*pad*/) {}
+    virtual void onPadRemoved(int /*pad*/) {}
+    virtual void onPadButton(int /*pad*/, PadButton /*button*/, bool /*down*/) {}
+    virtual void onPadAxis(int /*pad*/, PadAxis /*axis*/, double /*value*/) {}  // -1 .. 1
     virtual void onDeactivate() = 0;
     virtual void onActivate() = 0;
     virtual void onMinimize() = 0;
@@ -110,6 +116,16 @@ public:
     virtual bool enableVsync(bool) { return false; }
     // The display's refresh rate in Hz, 0 when unknown.
     virtual int refreshRate() const { return 0; }
+
+    // Game pad mappings of the player's own (one per line, in the desktop's controller
+    // database format) on top of the built-in ones; false (with a reason) when unreadable.
+    virtual bool addPadMappings(const std::string& /*file*/, std::string* /*error*/) { return true; }
+    // A pad made of software, plugged in, driven and pulled out by scripts, so a window run
+    // goes through the same path as a real pad; false where there is none.
+    virtual bool plugVirtualPad() { return false; }
+    virtual bool unplugVirtualPad() { return false; }
+    virtual bool setVirtualPadButton(PadButton, bool) { return false; }
+    virtual bool setVirtualPadAxis(PadAxis, double) { return false; }
 };
 
 }  // namespace qs

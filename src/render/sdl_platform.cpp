@@ -1,10 +1,12 @@
 #include "render/sdl_platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 #include <SDL.h>
 
@@ -67,7 +69,92 @@ struct PointerMemory {
     }
 };
 
-void dispatch(const SDL_Event& event, PlatformEvents& events, PointerMemory& pointer) {
+double axisValue(Sint16 value) { return std::max(-1.0, value / 32767.0); }
+
+}  // namespace
+
+// The game pads plugged in: SDL's game controllers (every pad its mapping database, the
+// SDL_GAMECONTROLLERCONFIG variable or the player's file knows), by joystick instance id,
+// and the one virtual pad scripts may plug in.
+struct SdlPlatform::Pads {
+    bool up = false;
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+    SDL_Joystick* virtualPad = nullptr;
+
+    ~Pads() {
+        for (auto& [id, controller] : open) SDL_GameControllerClose(controller);
+        if (virtualPad) unplugVirtual();
+        if (up) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+
+    // Handles a pad's event; false for any other event.
+    bool handle(const SDL_Event& event, PlatformEvents& events) {
+        switch (event.type) {
+            case SDL_CONTROLLERDEVICEADDED: {
+                SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+                if (!controller) return true;
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+                if (open.count(id)) {
+                    SDL_GameControllerClose(controller);  // SDL hands out one more reference
+                    return true;
+                }
+                open[id] = controller;
+                events.onPadAdded(id);
+                return true;
+            }
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                auto found = open.find(event.cdevice.which);
+                if (found == open.end()) return true;
+                SDL_GameControllerClose(found->second);
+                open.erase(found);
+                events.onPadRemoved(event.cdevice.which);
+                return true;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (open.count(event.cbutton.which) && event.cbutton.button < kPadButtonCount)
+                    events.onPadButton(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
+                                       event.type == SDL_CONTROLLERBUTTONDOWN);
+                return true;
+            case SDL_CONTROLLERAXISMOTION:
+                if (open.count(event.caxis.which) && event.caxis.axis < kPadAxisCount)
+                    events.onPadAxis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
+                                     axisValue(event.caxis.value));
+                return true;
+            default: return false;
+        }
+    }
+
+    bool plugVirtual() {
+        if (!up || virtualPad) return false;
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Virtual pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) return false;
+        virtualPad = SDL_JoystickOpen(index);
+        return virtualPad != nullptr;
+    }
+
+    bool unplugVirtual() {
+        if (!virtualPad) return false;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(virtualPad);
+        SDL_JoystickClose(virtualPad);
+        virtualPad = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) return SDL_JoystickDetachVirtual(i) == 0;
+        return false;
+    }
+};
+
+namespace {
+
+void dispatch(const SDL_Event& event, PlatformEvents& events, PointerMemory& pointer, SdlPlatform::Pads* pads) {
+    if (pads && pads->handle(event, events)) return;
     switch (event.type) {
         case SDL_QUIT:
             events.onQuit();
@@ -281,9 +368,34 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& title, const
     return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
 }
 
-SdlPlatform::SdlPlatform(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+SdlPlatform::SdlPlatform(std::unique_ptr<Window> window) : window_(std::move(window)), pads_(std::make_unique<Pads>()) {
+    // Pads plugged in before the start arrive as events like any other. Their events are kept
+    // while another window has the focus: the game's own handlers decide what to do then.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    pads_->up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
-SdlPlatform::~SdlPlatform() = default;
+SdlPlatform::~SdlPlatform() { pads_.reset(); }
+
+bool SdlPlatform::addPadMappings(const std::string& file, std::string* error) {
+    if (!pads_->up) return true;
+    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) >= 0) return true;
+    *error = SDL_GetError();
+    return false;
+}
+
+bool SdlPlatform::plugVirtualPad() { return pads_->plugVirtual(); }
+bool SdlPlatform::unplugVirtualPad() { return pads_->unplugVirtual(); }
+
+bool SdlPlatform::setVirtualPadButton(PadButton button, bool down) {
+    return pads_->virtualPad &&
+           SDL_JoystickSetVirtualButton(pads_->virtualPad, static_cast<int>(button), down ? 1 : 0) == 0;
+}
+
+bool SdlPlatform::setVirtualPadAxis(PadAxis axis, double value) {
+    const auto raw = static_cast<Sint16>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
+    return pads_->virtualPad && SDL_JoystickSetVirtualAxis(pads_->virtualPad, static_cast<int>(axis), raw) == 0;
+}
 
 RenderDevice& SdlPlatform::device() { return window_->device; }
 
@@ -363,9 +475,9 @@ void SdlPlatform::pumpEvents(PlatformEvents& events, uint32_t timeoutMs) {
     SDL_Event event;
     if (timeoutMs > 0) {
         if (!SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs))) return;
-        dispatch(event, events, window_->pointer);
+        dispatch(event, events, window_->pointer, pads_.get());
     }
-    while (SDL_PollEvent(&event)) dispatch(event, events, window_->pointer);
+    while (SDL_PollEvent(&event)) dispatch(event, events, window_->pointer, pads_.get());
 }
 
 std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const Logger& log) {

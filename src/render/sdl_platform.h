@@ -35,13 +35,21 @@ public:
     bool resizeWindow(int width, int height) override;
     bool enableVsync(bool on) override;
     int refreshRate() const override;
+    bool addPadMappings(const std::string& file, std::string* error) override;
+    bool plugVirtualPad() override;
+    bool unplugVirtualPad() override;
+    bool setVirtualPadButton(PadButton button, bool down) override;
+    bool setVirtualPadAxis(PadAxis axis, double value) override;
 
     const std::string& rendererName() const;
+
+    struct Pads;  // the pads plugged in, fed by the window's event queue
 
 private:
     struct Window;
     explicit SdlPlatform(std::unique_ptr<Window> window);
     std::unique_ptr<Window> window_;
+    std::unique_ptr<Pads> pads_;
 };
 
 // No window and no display: a software renderer drawing into an 800 x 600 surface, the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "scene/scene_object_list.h"
 #include "visual/prototype_library.h"
 #include "ui/frame_state.h"

@@ -13,6 +13,7 @@ struct FrameState {
     uint32_t frameTick = 0;
     uint32_t gameClock = 0;
     bool paused = false;
+    bool pausedByPlayer = false;  // the game's own pause: the window's focus coming back keeps it
     bool previousPaused = false;
     uint32_t pauseStart = 0;
     uint32_t pausedTotal = 0;
@@ -48,6 +49,8 @@ struct FrameState {
 };
 
 // The shared input values the window's handlers record and the scenes consume.
+enum class InputDevice { kMouse, kKeyboard, kPad };
+
 struct InputState {
     int mouseX = -1000;
     int mouseY = 0;
@@ -64,6 +67,9 @@ struct InputState {
     int focusedButton = 0;
     int focusKind = 0;  // the screen the focus was put on: another one starts at its default
     int lastReleasedButton = -1;  // for the state dump: the last button that fired
+    // The device last used (the screens show its key caps or buttons) and the pads plugged in.
+    InputDevice device = InputDevice::kMouse;
+    int padsPlugged = 0;
     uint32_t presses = 0;  // mouse buttons and Enter, Escape or Space pressed in this run
 };
 

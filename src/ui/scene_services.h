@@ -41,7 +41,7 @@ class SpriteEngine;
 // press or key (true: taken; unset or false: it goes on the shared input board).
 struct ScreenHooks {
     std::function<void()> HandleButtonRelease;
-    std::function<int(int virtualKey)> keyButton;
+    std::function<int(const input::Key& key)> keyButton;
     std::function<bool(const InputCommand&)> command;
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/scene_codes.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "ui/focus.h"
 #include "ui/input_command.h"
 
@@ -34,6 +34,9 @@ public:
     virtual int defaultFocus() const { return enterButton(); }
     virtual int enterButton() const { return 0; }
     virtual int escapeButton() const { return 0; }
+    // True while Enter (and a pad's A and Start) reaches key() instead of pressing a button:
+    // the on-screen keyboard types with it.
+    virtual bool typesEnter() const { return false; }
 };
 
 // The screens of a scene, one per kind, found by the kind that is up.
@@ -58,11 +61,14 @@ private:
 // The button a key stands for on a screen: Enter the focused button (or the screen's own Enter
 // button), Escape its Escape button; 0 when the key is not one of them or the screen has no
 // button for it.
-inline int keyButtonOf(const Screen* screen, int virtualKey, int focused = 0) {
+inline int keyButtonOf(const Screen* screen, const input::Key& key, int focused = 0) {
     if (!screen) return 0;
-    if (virtualKey == kVkReturn) return focused != 0 ? focused : screen->enterButton();
-    if (virtualKey == kVkEscape) return screen->escapeButton();
+    if (key.code == kVkReturn && !screen->typesEnter()) return focused != 0 ? focused : screen->enterButton();
+    if (key.code == kVkEscape) return screen->escapeButton();
     return 0;
+}
+inline int keyButtonOf(const Screen* screen, int virtualKey, int focused = 0) {
+    return keyButtonOf(screen, input::Key{virtualKey}, focused);
 }
 
 }  // namespace qs

@@ -4,7 +4,7 @@
 
 #include "app/context.h"
 #include "core/scene_codes.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "scene/scene_object_list.h"
 #include "test_support.h"
 
@@ -56,7 +56,7 @@ TEST(InputHandlers, EnterAndEscapeActAsTheScreensButtons) {
     Input in;
     in.ctx().input.ScreenKind = 1;
     // The main menu, as its scene answers for it: Escape is its "leave" button.
-    in.ctx().hooks.keyButton = [](int key) { return key == kVkEscape ? 5 : 0; };
+    in.ctx().hooks.keyButton = [](const input::Key& key) { return key.code == kVkEscape ? 5 : 0; };
     in.handlers().FormKeyDown(kVkEscape, 0);
     EXPECT_EQ(in.released, std::vector<int>{5});
     EXPECT_TRUE(in.keys.empty());
@@ -91,7 +91,7 @@ TEST(InputHandlers, TheScreenUpAnswersWhichButtonAKeyStandsFor) {
     for (const Case& c : cases) {
         Input in;
         in.ctx().input.ScreenKind = c.screen;
-        if (c.hookAnswer >= 0) in.ctx().hooks.keyButton = [answer = c.hookAnswer](int) { return answer; };
+        if (c.hookAnswer >= 0) in.ctx().hooks.keyButton = [answer = c.hookAnswer](const input::Key&) { return answer; };
         in.handlers().FormKeyDown(kVkEscape, 0);
         if (c.released < 0) {
             EXPECT_TRUE(in.released.empty()) << c.name;
@@ -120,10 +120,65 @@ TEST(InputHandlers, PressesAndKeysGoToTheScenesOwnReadingFirst) {
     EXPECT_EQ(taken, (std::vector<std::string>{"press 1", "press 2", "key 32 1"}));
     // A key a screen's button stands for is that button, not a key.
     in.ctx().input.ScreenKind = 1;
-    in.ctx().hooks.keyButton = [](int key) { return key == kVkEscape ? 5 : 0; };  // the main menu's
+    in.ctx().hooks.keyButton = [](const input::Key& key) { return key.code == kVkEscape ? 5 : 0; };  // the main menu's
     in.handlers().FormKeyDown(kVkEscape, 0);
     EXPECT_EQ(taken.size(), 3u);
     EXPECT_EQ(in.released, std::vector<int>{5});
+}
+
+// A pad over a screen is the keys a keyboard player would press there; in play the scene gets
+// its buttons (with which one it was) and its sticks as they are.
+TEST(InputHandlers, APadsButtonsAndStickAreTheScreensKeysAndThePadBecomesTheDevice) {
+    Input in;
+    std::vector<std::string> taken;
+    in.ctx().hooks.command = [&](const InputCommand& command) {
+        if (const auto* key = std::get_if<input::Key>(&command))
+            taken.push_back("key " + std::to_string(key->code) + " pad " + std::to_string(key->pad));
+        else if (const auto* up = std::get_if<input::KeyUp>(&command))
+            taken.push_back("up " + std::to_string(up->code));
+        else if (std::holds_alternative<input::PadRemoved>(command))
+            taken.push_back("removed");
+        return true;
+    };
+    in.ctx().input.ScreenKind = 1;
+    in.ctx().hooks.keyButton = [](const input::Key& key) { return key.code == kVkEscape ? 5 : 0; };
+    InputHandlers& pad = in.handlers();
+    pad.FormPadAdded(0);
+    EXPECT_EQ(in.ctx().input.padsPlugged, 1);
+    pad.FormPadButton(0, PadButton::kB, true);  // Escape: the screen's button
+    EXPECT_EQ(in.released, std::vector<int>{5});
+    EXPECT_EQ(in.ctx().input.device, InputDevice::kPad);
+    pad.FormPadButton(0, PadButton::kB, false);
+    pad.FormPadButton(0, PadButton::kDpDown, true);
+    pad.FormPadButton(0, PadButton::kStart, true);
+    // The stick pushed down is one arrow until it has come back towards the centre; resting
+    // slightly off centre is nothing.
+    for (double y : {0.2, 0.7, 0.9, 0.5, 0.7, 0.1, 0.8}) pad.FormPadAxis(0, PadAxis::kLeftY, y);
+    const std::string down = "key " + std::to_string(kVkDown) + " pad " + std::to_string(int(PadButton::kDpDown));
+    EXPECT_EQ(taken, (std::vector<std::string>{"up 27", down,
+                                               "key 13 pad " + std::to_string(int(PadButton::kStart)), down, down}));
+
+    // A key of the keyboard makes it the device again; the mouse too.
+    in.handlers().FormKeyDown(kVkA, 0);
+    EXPECT_EQ(in.ctx().input.device, InputDevice::kKeyboard);
+    in.handlers().FormMouseMove();
+    EXPECT_EQ(in.ctx().input.device, InputDevice::kMouse);
+
+    // In play, the stick is no arrow: the scene reads it itself.
+    taken.clear();
+    in.ctx().input.ScreenKind = 0;
+    pad.FormPadAxis(0, PadAxis::kLeftX, -0.9);
+    pad.FormPadButton(0, PadButton::kA, true);
+    EXPECT_EQ(taken, std::vector<std::string>{"key 13 pad 0"});
+    pad.FormPadRemoved(0);
+    EXPECT_EQ(taken.back(), "removed");
+    EXPECT_EQ(in.ctx().input.padsPlugged, 0);
+
+    // A window without the focus hears no pad.
+    taken.clear();
+    in.ctx().frame.appActive = false;
+    pad.FormPadButton(0, PadButton::kA, true);
+    EXPECT_TRUE(taken.empty());
 }
 
 TEST(InputHandlers, PointerOutsideOrInactiveIsIgnored) {

@@ -218,7 +218,7 @@ TEST(GameFlow, ChallengeDrainedDryShowsTheGameOverDialogAndGoesBackToTheMenu) {
 TEST(GameFlow, TheGameJustLostIsWatchedFromItsDialogAndItsRecordsAndTheGameComesBack) {
     TempDir dir;
     const GameRun run{dir, makeContent(dir)};
-    constexpr int kScreenRecords = 5, kScreenPlayback = 18;
+    constexpr int kScreenRecords = 5, kScreenPlayback = 19;
     auto at = [&dir](int ms, const std::string& name) {
         return std::to_string(ms) + " dump_state " + (dir / (name + ".json")).string();
     };

@@ -67,6 +67,20 @@ public:
         return up(settle);
     }
     Timeline& key(const std::string& name, int settle = kScreenChange) { return line("key_down " + name, settle); }
+    // A pad's button pressed and let go (its SDL name: a, b, start, dpup...).
+    Timeline& pad(const std::string& button, int settle = kScreenChange) {
+        add(now_, "pad_button " + button + " down");
+        add(now_ + kPadPress, "pad_button " + button + " up");
+        now_ += settle;
+        return *this;
+    }
+    // A stick or trigger held at a value for a while, then let go.
+    Timeline& stick(const std::string& axis, double value, int heldMs) {
+        add(now_, "pad_axis " + axis + " " + std::to_string(value));
+        add(now_ + heldMs, "pad_axis " + axis + " 0");
+        now_ += heldMs + kKeyGap;
+        return *this;
+    }
     // Letters in capitals go with Shift; " " is the space bar, "-" the minus key, "." the dot,
     // "<" Backspace.
     Timeline& type(const std::string& text) {
@@ -107,6 +121,7 @@ private:
     void add(int ms, const std::string& command) { text_ += std::to_string(ms) + " " + command + "\n"; }
 
     static constexpr int kOutputLead = 10;
+    static constexpr int kPadPress = 20;
     const TempDir& dir_;
     int now_ = kMenuReady;
     std::string text_;

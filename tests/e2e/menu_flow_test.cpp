@@ -39,6 +39,9 @@ constexpr int kNameMessage = 12;
 constexpr int kPlayerList = 13;
 constexpr int kDeleteQuestion = 14;
 constexpr int kContinueQuestion = 17;
+constexpr int kNoScreen = 0;
+constexpr int kStatisticsScreen = 8;
+constexpr int kPause = 18;
 
 constexpr int kMenuScene = 1;
 constexpr int kGameScene = 2;
@@ -785,6 +788,116 @@ TEST(MenuFlow, KeysAloneNameAPlayerVisitEveryScreenAndPlay) {
     EXPECT_EQ(number(gameOf(dumpOf(dir, "challenge")), "mode"), 2);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "puzzle")), "mode"), 3);
     EXPECT_EQ(number(dumpOf(dir, "end"), "currentScene"), kMenuScene);
+}
+
+// A pad alone, from the first start: the first player is named on the keyboard drawn on the
+// screen, every screen of the menu is opened and left, an arcade game is aimed with the stick
+// and the d-pad, fired, swapped, paused and played on, the exit question is answered both
+// ways, and a game of each other mode is started and left.
+TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
+    TempDir dir;
+    const fs::path content = quickContent(dir, {});
+    constexpr int kGameIn = 3000;
+
+    Timeline s(dir);
+    s.addAt(100, "pad_added");
+    // The keys under the cursor: A, then Left to L (wrapping), Right back to A.
+    s.shot("keyboard").dump("first").pad("dpleft", kKeyGap).pad("a", kKeyGap).pad("dpright", kKeyGap);
+    s.pad("a", kKeyGap).dump("typed").pad("start").dump("named");
+    s.pad("dpdown", kKeyGap).dump("focused");
+    s.pad("dpdown", kKeyGap).pad("a").dump("options").pad("b").dump("menu1");
+    s.pad("dpdown", kKeyGap).pad("dpdown", kKeyGap).pad("a").dump("records").pad("b");
+    s.pad("dpdown", kKeyGap).pad("dpdown", kKeyGap).pad("dpdown", kKeyGap).pad("a").dump("help");
+    s.pad("dpright").dump("help2").pad("b");
+    s.pad("dpup", kKeyGap).pad("a").dump("players").pad("b");
+    s.pad("back").dump("exitQuestion").pad("b").dump("menu2");
+    s.pad("a").dump("gameType").pad("a").dump("message").pad("a", kGameIn).dump("arcade");
+    s.stick("leftx", -1.0, 500).dump("aimed").pad("dpright", kKeyGap).dump("stepped");
+    s.pad("a", 1500).dump("fired").pad("x", 200).dump("swapped");
+    s.pad("start").shot("paused").dump("paused").wait(1000).dump("stillPaused").pad("start").dump("resumed");
+    s.pad("b").dump("exitDialog").pad("dpright", kKeyGap).dump("exitNo").pad("a").dump("backInGame");
+    s.pad("b").pad("a", 1000).dump("left");
+    for (const char* mode : {"challenge", "puzzle"})
+        s.pad("a").pad("dpdown", kKeyGap).pad("a").pad("a", kGameIn).dump(mode).pad("b").pad("a", 1000);
+    s.dump("end");
+    const RunResult run = runMenus(dir, content, s, s.now() + 100, "pad");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const struct {
+        const char* dump;
+        int screen;
+    } screens[] = {{"first", kNameEntry}, {"typed", kNameEntry}, {"named", kMainMenu}, {"options", kOptions},
+                   {"menu1", kMainMenu},  {"records", kRecords}, {"help", kHelp},      {"help2", kHelp},
+                   {"players", kPlayerList}, {"exitQuestion", kExitQuestion},          {"menu2", kMainMenu},
+                   {"gameType", kGameType},  {"message", kGameMessage}};
+    for (const auto& c : screens) EXPECT_EQ(screenOf(dumpOf(dir, c.dump)), c.screen) << c.dump;
+    EXPECT_EQ(jsonValue(menuOf(dumpOf(dir, "typed")), "nameText"), "\"LA\"");
+    EXPECT_EQ(playerNames(dumpOf(dir, "named")), std::vector<std::string>{"LA"});
+    const std::string focused = jsonValue(dumpOf(dir, "focused"), "input");
+    EXPECT_EQ(number(focused, "focusedButton"), 1);
+    EXPECT_NE(focused.find("\"device\":\"pad\""), std::string::npos) << focused;
+    EXPECT_EQ(number(menuOf(dumpOf(dir, "help2")), "helpPage"), 2);
+
+    EXPECT_EQ(number(dumpOf(dir, "arcade"), "currentScene"), kGameScene);
+    const double aimed = std::stod(jsonValue(gameOf(dumpOf(dir, "aimed")), "aimAngle"));
+    const double stepped = std::stod(jsonValue(gameOf(dumpOf(dir, "stepped")), "aimAngle"));
+    EXPECT_GT(aimed, 0.2) << "the stick to the left turns the cannon left";
+    EXPECT_LT(stepped, aimed) << "a press on the d-pad's right turns it back a step";
+    EXPECT_GT(stepped, aimed - 0.1);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "fired")), "shotCount"), 1);
+    const std::string fired = jsonValue(gameOf(dumpOf(dir, "fired")), "queue");
+    const std::string swapped = jsonValue(gameOf(dumpOf(dir, "swapped")), "queue");
+    EXPECT_EQ(jsonValue(swapped, "current"), jsonValue(fired, "next"));
+    // Start pauses: the game's clock stands still under the pause panel until Start again.
+    EXPECT_EQ(screenOf(dumpOf(dir, "paused")), kPause);
+    EXPECT_EQ(number(jsonValue(dumpOf(dir, "paused"), "frame"), "gameClock"),
+              number(jsonValue(dumpOf(dir, "stillPaused"), "frame"), "gameClock"));
+    EXPECT_EQ(screenOf(dumpOf(dir, "resumed")), kNoScreen);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "exitDialog")), "screenKind"), 16);
+    EXPECT_EQ(number(jsonValue(dumpOf(dir, "exitNo"), "input"), "focusedButton"), 2);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "backInGame")), "state"), 0);
+    EXPECT_EQ(number(dumpOf(dir, "left"), "currentScene"), kMenuScene);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "challenge")), "mode"), 2);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "puzzle")), "mode"), 3);
+    EXPECT_EQ(number(dumpOf(dir, "end"), "currentScene"), kMenuScene);
+}
+
+// A level of arcade played to its statistics with one device alone: a field of one colour,
+// so a shot straight up bursts it all.
+TEST(MenuFlow, ALevelOfArcadeIsPlayedToItsStatisticsByKeysAloneAndByAPadAlone) {
+    const struct {
+        const char* device;
+        const char* fire;  // a key or a pad button
+        const char* enter;
+        bool pad;
+    } devices[] = {{"keys", "space", "enter", false}, {"pad", "a", "a", true}};
+    for (const auto& d : devices) {
+        TempDir dir;
+        std::string level = fixtureLevel("arcade-01.ini");
+        level.replace(level.find("\n4\n"), 3, "\n1\n");  // one colour
+        const fs::path content = quickContent(dir, {{"arcade-01.ini", level}});
+        Timeline s(dir);
+        auto press = [&](const char* name, int settle) -> Timeline& {
+            return d.pad ? s.pad(name, settle) : s.key(name, settle);
+        };
+        if (d.pad) s.addAt(100, "pad_added");
+        s.key("l", kKeyGap).key("enter");  // the first player's name (not the point here)
+        press(d.pad ? "dpdown" : "down", kKeyGap);  // the focus shows on Start
+        press(d.enter, kScreenChange).dump("gameType");
+        press(d.enter, kScreenChange);
+        press(d.enter, 4500).dump("playing");
+        // One shot bursts the whole field: the gauge fills, the field climbs out, and the
+        // statistics come up (with a pad, a second A would already press their OK).
+        press(d.fire, 3500).dump("statistics");
+        press(d.enter, 3000).dump("nextLevel");
+        const RunResult run = runMenus(dir, content, s, s.now() + 100, d.device);
+        ASSERT_EQ(run.exitCode, 0) << d.device << run.output;
+        EXPECT_EQ(screenOf(dumpOf(dir, "gameType")), kGameType) << d.device;
+        EXPECT_EQ(number(gameOf(dumpOf(dir, "playing")), "level"), 1) << d.device;
+        EXPECT_EQ(number(gameOf(dumpOf(dir, "statistics")), "screenKind"), kStatisticsScreen) << d.device;
+        EXPECT_EQ(number(gameOf(dumpOf(dir, "statistics")), "shotCount"), 1) << d.device;
+        EXPECT_EQ(number(gameOf(dumpOf(dir, "nextLevel")), "level"), 2) << d.device;
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using namespace qs::test;
 
 constexpr int kMenuScene = 1, kGameScene = 2;
-constexpr int kRecordsScreen = 5, kPlaybackScreen = 18;
+constexpr int kRecordsScreen = 5, kPlaybackScreen = 19;
 // The playback bar's 16x and leave keys.
 constexpr Point kSpeed16{465, 22}, kLeaveKey{691, 22};
 

@@ -25,7 +25,7 @@
 #include "menu/options_screen.h"
 #include "menu/player_list_screen.h"
 #include "menu/records_screen.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "scene/location_map.h"
 #include "scene/scene_object_list.h"
 #include "test_support.h"
@@ -196,7 +196,7 @@ TEST(MenuScreens, TheScenesHookAnswersForTheScreenUpAndGoesWithTheScene) {
                  {kScreenMainMenu, kVkReturn, 0},   {kScreenStatistics, kVkEscape, 0}};
     for (const auto& c : cases) {
         world.ctx->input.ScreenKind = c.kind;
-        EXPECT_EQ(world.ctx->hooks.keyButton(c.key), c.button) << c.kind << " " << c.key;
+        EXPECT_EQ(world.ctx->hooks.keyButton(input::Key{c.key}), c.button) << c.kind << " " << c.key;
     }
     scene.unload();
     EXPECT_FALSE(world.ctx->hooks.keyButton);

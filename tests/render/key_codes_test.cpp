@@ -1,4 +1,4 @@
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

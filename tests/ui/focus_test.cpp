@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 #include "render/platform.h"
 #include "ui/focus.h"
 #include "ui/frame_state.h"

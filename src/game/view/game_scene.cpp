@@ -1,11 +1,13 @@
 #include "game/view/game_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
 #include "audio/audio.h"
 #include "audio/audio_backend.h"
+#include "core/bindings.h"
 #include "core/scene_codes.h"
 #include "game/bot.h"
 #include "game/game_session.h"
@@ -16,6 +18,7 @@
 #include "game/view/game_over_overlay.h"
 #include "game/view/game_zone.h"
 #include "game/view/hud_layout.h"
+#include "game/view/pause_overlay.h"
 #include "game/view/player_progress.h"
 #include "game/view/records_overlay.h"
 #include "game/view/replay_watch.h"
@@ -23,7 +26,8 @@
 #include "game/view/try_again_overlay.h"
 #include "profile/player_store.h"
 #include "profile/records_store.h"
-#include "render/key_codes.h"
+#include "core/key_codes.h"
+#include "core/pad.h"
 #include "render/platform.h"
 #include "scene/location_map.h"
 #include "scene/particles.h"
@@ -47,6 +51,7 @@ constexpr OverlayFiles kOverlays[] = {
     {"game_over", "game_over.map", nullptr},  // its text depends on how the game was lost
     {"exit_to_menu", "exit_to_menu.map", "text\\exit_to_menu.txt"},
     {"game_stat", "game_stat.map", "text\\stat_title.txt"},
+    {"pause", "pause.map", nullptr},  // its words follow the device last used
 };
 
 // How long the bot looks at an overlay before it clicks on.
@@ -104,12 +109,13 @@ void GameScene::StartSceneMain() {
     overlays_->add(std::make_unique<TryAgainOverlay>(*overlayContext_));
     overlays_->add(std::make_unique<ExitOverlay>(*overlayContext_));
     overlays_->add(std::make_unique<RecordsOverlay>(*overlayContext_));
+    overlays_->add(std::make_unique<PauseOverlay>(*overlayContext_, [this](bool toMenu) { resume(toMenu); }));
     shown_ = nullptr;
     bot_ = Bot{};
 
     ctx_.hooks.HandleButtonRelease = [this] { HandleButtonRelease(); };
-    ctx_.hooks.keyButton = [this](int key) {
-        if (watch_) return watch_->keyButton(key, ctx_.input.focusedButton);
+    ctx_.hooks.keyButton = [this](const input::Key& key) {
+        if (watch_) return watch_->keyButton(key.code, ctx_.input.focusedButton);
         return keyButtonOf(overlays_->find(ctx_.input.ScreenKind), key, ctx_.input.focusedButton);
     };
     ctx_.hooks.command = [this](const InputCommand& command) { return take(command); };
@@ -119,7 +125,20 @@ bool GameScene::take(const InputCommand& command) {
     if (!session_) return false;
     if (watch_) return takeWhileWatching(command);
     if (const auto* up = std::get_if<input::KeyUp>(&command)) {
-        if (up->code == kVkLeft || up->code == kVkRight) keyAim_.release(up->code == kVkLeft ? -1 : 1);
+        takeKeyUp(*up);
+        return true;
+    }
+    if (const auto* axis = std::get_if<input::PadAxis>(&command)) {
+        if (axis->axis == static_cast<int>(PadAxis::kLeftX)) {
+            keyAim_.stick(axis->value, ctx_.frame.gameClock);
+            if (std::abs(axis->value) >= KeyAim::kDeadZone && ctx_.input.ScreenKind == kScreenNone)
+                ctx_.input.keysOwnPointer = true;
+        }
+        return true;
+    }
+    if (std::holds_alternative<input::PadRemoved>(command)) {
+        // A pad pulled out in the middle of play: the game waits for the player.
+        if (ctx_.input.device == InputDevice::kPad) pause();
         return true;
     }
     if (const auto* key = std::get_if<input::Key>(&command)) {
@@ -128,7 +147,7 @@ bool GameScene::take(const InputCommand& command) {
     }
     // A press is a shot only in play, and not on the small menu button.
     const int button = std::get<input::Press>(command).button;
-    if (session_->state() != kGamePlaying || ctx_.input.hoveredButton != -1) return true;
+    if (paused_ || session_->state() != kGamePlaying || ctx_.input.hoveredButton != -1) return true;
     if (button == 1) queue(command::Fire{});
     else queue(session_->secondButton());
     return true;
@@ -136,26 +155,79 @@ bool GameScene::take(const InputCommand& command) {
 
 void GameScene::takeKey(const input::Key& key) {
     InputState& in = ctx_.input;
+    const bool fromPad = key.pad != input::kNoPad;
+    const Bindings& bindings = ctx_.options.bindings;
+    const std::optional<Action> action =
+        fromPad ? bindings.actionOfPad(static_cast<PadButton>(key.pad)) : bindings.actionOfKey(key.code);
+    if (paused_) {
+        if (action == Action::kPause) resume(false);
+        return;  // under the pause panel only its buttons (and the pause's own key) answer
+    }
     // Over an overlay the arrows move between its buttons (Enter and Escape are its buttons).
     if (Screen* overlay = overlays_->find(in.ScreenKind)) {
         if (const int step = focusStep(key); step != 0 && moveFocus(in, overlay, step)) return;
+        // A pad over an overlay is its keys: Enter and Escape pressed its buttons already.
+        if (fromPad) return;
     }
-    switch (key.code) {
-        case kVkEscape: queue(command::Escape{}); break;
-        case kVkReturn: queue(command::Hurry{}); break;
-        case kVkSpace:
-        case kVkUp: queue(command::Fire{}); break;
-        case kVkDown:
-        case kVkTab: queue(command::Swap{}); break;
-        case kVkR: queue(command::FireRocket{}); break;
-        case kVkLeft:
-        case kVkRight:
+    if (!action) {
+        if (!fromPad && key.code == kVkReturn) queue(command::Hurry{});
+        return;
+    }
+    switch (*action) {
+        case Action::kAimLeft:
+        case Action::kAimRight: {
             // The keys own the aim now: the pointer stays put (and hidden) until the mouse moves.
             in.keysOwnPointer = true;
-            keyAim_.press(key.code == kVkLeft ? -1 : 1, (key.mods & kShiftShift) != 0, ctx_.frame.gameClock);
+            const int direction = *action == Action::kAimLeft ? -1 : 1;
+            if (fromPad)
+                keyAim_.stepPress(direction, ctx_.frame.gameClock);
+            else
+                keyAim_.press(direction, (key.mods & kShiftShift) != 0, ctx_.frame.gameClock);
             break;
-        default: break;
+        }
+        case Action::kFire: queue(command::Fire{}); break;
+        case Action::kSwap: queue(command::Swap{}); break;
+        case Action::kRocket: queue(command::FireRocket{}); break;
+        case Action::kPause: pause(); break;
+        case Action::kLeave: queue(command::Escape{}); break;
     }
+}
+
+// A key or pad button let go: an aiming one stops turning the cannon.
+void GameScene::takeKeyUp(const input::KeyUp& up) {
+    const Bindings& bindings = ctx_.options.bindings;
+    const bool fromPad = up.pad != input::kNoPad;
+    const std::optional<Action> action =
+        fromPad ? bindings.actionOfPad(static_cast<PadButton>(up.pad)) : bindings.actionOfKey(up.code);
+    if (action != Action::kAimLeft && action != Action::kAimRight) return;
+    const int direction = action == Action::kAimLeft ? -1 : 1;
+    if (fromPad)
+        keyAim_.stepRelease(direction);
+    else
+        keyAim_.release(direction);
+}
+
+void GameScene::pause() {
+    if (paused_ || !session_ || session_->state() != kGamePlaying) return;
+    paused_ = true;
+    FrameState& frame = ctx_.frame;
+    frame.pausedByPlayer = true;
+    if (!frame.paused) {
+        frame.paused = true;
+        frame.pauseStart = frame.frameTick;
+    }
+    ctx_.input.ScreenKind = kScreenPause;
+    show(kScreenPause);
+}
+
+void GameScene::resume(bool toMenu) {
+    if (!paused_) return;
+    paused_ = false;
+    ctx_.frame.pausedByPlayer = false;
+    ctx_.frame.paused = false;
+    hide(kScreenPause);
+    ctx_.input.ScreenKind = kScreenNone;
+    if (toMenu) queue(command::OpenExitDialog{});
 }
 
 void GameScene::setUp() {
@@ -178,6 +250,7 @@ void GameScene::setUp() {
     queued_.clear();
     // Arrows held when the last game ended turn nothing in this one.
     keyAim_ = KeyAim{};
+    paused_ = false;
     // The new session learns where the pointer is at its first step.
     pointerX_ = std::numeric_limits<int>::min();
 }
@@ -203,6 +276,14 @@ void GameScene::UpdateSceneMain() {
     }
     ctx_.readPointer(true);
     ctx_.dialogFade->update();
+    if (paused_) {
+        // Nothing of the game moves: only the panel's buttons answer.
+        ctx_.input.ScreenKind = kScreenPause;
+        keepFocus(ctx_.input, shown_);
+        ctx_.input.hoveredButton = -1;
+        if (shown_) shown_->hover(frame.frameTick);
+        return;
+    }
     dragons_->update(frame.gameClock, *session_);
     keepFocus(ctx_.input, overlays_->find(ctx_.input.ScreenKind));
     hoverButtons();
@@ -411,9 +492,11 @@ void GameScene::UnloadSceneMain() {
     for (const char* tag : {"main", "font_score", "font_level", "poloska", "planka", "bonus_icon", "rocket",
                             "crystal_st", "trasser", "cannon_ball", "shot_ball", "balls", "land", "crystal", "mode_panel",
                             "game_over", "game_over_text", "game_stat", "game_stat_text", "game_type_text", "exit_to_menu",
-                            "try_again", "try_again_puzzle", "hiscores"})
+                            "try_again", "try_again_puzzle", "hiscores", "pause", "pause_text"})
         objects.unload_by_tag(tag);
     if (overlays_) overlays_->find(kScreenScores)->leave();
+    if (overlays_ && paused_) overlays_->find(kScreenPause)->leave();
+    paused_ = false;
     shown_ = nullptr;
     ctx_.particles->FreeAll();
     ctx_.hooks.HandleButtonRelease = nullptr;

@@ -64,6 +64,8 @@ private:
     void HandleButtonRelease();
     // A press or key from the window: queued for the next step as the game's commands.
     bool take(const InputCommand& command);
+    // A key or pad button as the player's bindings make it: aim, fire, swap, rocket, pause
+    // or leave (Enter hurries a level's start).
     void takeKey(const input::Key& key);
     void queue(GameCommand command) { queued_.push_back(std::move(command)); }
     void playSessionEvents();
@@ -73,6 +75,10 @@ private:
     void hoverButtons();
     void botMoves();
     void leaveForMenu();
+    // The player's pause: every clock of the game stands still under the pause panel.
+    void pause();
+    void resume(bool toMenu);
+    void takeKeyUp(const input::KeyUp& up);
 
     SceneServices& ctx_;
     std::unique_ptr<ProgressStore> progress_;
@@ -92,8 +98,9 @@ private:
     std::vector<GameCommand> queued_;
     int pointerX_ = -1000;
     int pointerY_ = 0;
-    // The arrows' hold on the cannon.
+    // The arrows' and the pad's hold on the cannon.
     KeyAim keyAim_;
+    bool paused_ = false;
 
     // The game's own generator, seeded afresh for each game: the particles' draws (which
     // follow the frames) never reach the rules, so the seed and the steps give the game.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/key_codes.h"
 #include "core/random.h"
 #include "game/game_session.h"
 #include "game/progress.h"
 #include "game/replay_recorder.h"
-#include "render/key_codes.h"
 #include "scene/scene_object_list.h"
 #include "scene/text_file.h"
 #include "scene/text_objects.h"

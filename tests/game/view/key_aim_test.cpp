@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/view/key_aim.h"
 
 namespace qs {
@@ -49,6 +51,50 @@ TEST(KeyAim, OnlyAHeldKeyTurnsAndBothTogetherCancel) {
     for (uint32_t t = 1010; t <= 1600; t += 10)
         if (auto next = aim.turn(angle, t)) angle = *next;
     EXPECT_NEAR(angle, -0.72, 0.012);
+}
+
+TEST(KeyAim, TheStickTurnsAsFarAsItIsPushedWithADeadZoneAndAFineCentre) {
+    const struct {
+        double x;
+        double speed;  // radians a second; positive turns left
+    } cases[] = {
+        {0.0, 0.0}, {0.15, 0.0}, {-0.19, 0.0},  // resting off centre turns nothing
+        {0.6, -KeyAim::kTopSpeed * 0.25},      // half-way out of the dead zone: a quarter
+        {-1.0, KeyAim::kTopSpeed}, {1.0, -KeyAim::kTopSpeed},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(KeyAim::stickSpeed(c.x), c.speed, 1e-9) << c.x;
+    EXPECT_LT(std::abs(KeyAim::stickSpeed(0.3)), KeyAim::kFineSpeed) << "just past the dead zone aims finer than Shift";
+
+    KeyAim aim;
+    aim.stick(-1.0, 1000);
+    double angle = 0;
+    for (uint32_t t = 1010; t <= 1500; t += 10)
+        if (auto next = aim.turn(angle, t)) angle = *next;
+    EXPECT_NEAR(angle, KeyAim::kTopSpeed * 0.5, 1e-9);
+    aim.stick(0.1, 1500);
+    EXPECT_FALSE(aim.turn(angle, 1600)) << "back in the dead zone: the cannon stands";
+}
+
+TEST(KeyAim, TheDPadTurnsAStepAPressAndRepeatsWhileHeld) {
+    KeyAim aim;
+    // A tap let go before the next step still turns one step.
+    aim.stepPress(1, 1000);
+    aim.stepRelease(1);
+    const std::optional<double> tapped = aim.turn(0, 1010);
+    ASSERT_TRUE(tapped);
+    EXPECT_NEAR(*tapped, -KeyAim::kStep, 1e-9) << "right: to a smaller angle";
+    EXPECT_FALSE(aim.turn(0, 1020)) << "one step only";
+
+    // Held: one step at once, then one every repeat after the delay.
+    KeyAim held;
+    held.stepPress(-1, 2000);
+    double angle = 0;
+    for (uint32_t t = 2010; t <= 2000 + KeyAim::kStepDelayMs + 2 * KeyAim::kStepRepeatMs; t += 10)
+        if (auto next = held.turn(angle, t)) angle = *next;
+    EXPECT_NEAR(angle, 4 * KeyAim::kStep, 1e-9) << "left: the first step and three repeats";
+    held.stepPress(-1, 2500);  // a repeat of the same side restarts nothing
+    held.stepRelease(-1);
+    EXPECT_FALSE(held.turn(angle, 3000));
 }
 
 }  // namespace

@@ -257,6 +257,11 @@ def write_texts():
                                    _body(mid - 12, ["Good try! After the records you", "can carry on from level %1;."])])
     _text("exit_to_menu", [_title(_header_middle(SMALL), ["BACK TO THE MENU?"]),
                            _body(mid - 12, ["You can pick up this game", "later from this level."])])
+    # the pause panel: its title, and the keys to play on by the device last used
+    _text("pause", [_title(_header_middle(SMALL), ["PAUSED"])])
+    _text("pause_keys", [_body(mid - 12, ["The game waits for you.", "P or Enter plays on."])])
+    _text("pause_pad", [_body(mid - 12, ["The game waits for you.", "START or A plays on."])])
+    _text("pause_mouse", [_body(mid - 12, ["The game waits for you.", "RESUME plays on."])])
 
     # statistics: title, two variants of the figures, the best combo, the final words
     _text("stat_title", [_title(_header_middle(STAT), ["LEVEL COMPLETE!"])])
@@ -302,10 +307,11 @@ def write_texts():
 STAT_ROWS = {"best_shot": 222, "step": 36, "bonus": 188, "bonus_step": 34, "new_item": 270}
 
 # Files this module writes (the generator clears them before a run).
-MAPS = ["game_over.map", "exit_to_menu.map", "game_stat.map", "try_again.map", "try_again_puzzle.map"]
+MAPS = ["game_over.map", "exit_to_menu.map", "game_stat.map", "try_again.map", "try_again_puzzle.map",
+        "pause.map"]
 TEXTS = ["game_over", "game_over_checkpoint", "exit_to_menu", "stat_title", "stat_with_best_shot", "best_combo", "stat_with_bonus",
          "congratulations", "try_again", "try_again_puzzle", "game_title_arcade", "game_title_challenge",
-         "game_title_puzzle"]
+         "game_title_puzzle", "pause", "pause_keys", "pause_pad", "pause_mouse"]
 
 
 # ---------------------------------------------------------------- files and maps
@@ -324,7 +330,8 @@ def make_all():
         one(name, plate(box[2], box[3], box[4], seed, tray), -PLATE_MARGIN, -PLATE_MARGIN, z=Z_PLATE,
             width=box[2], height=box[3])
     for name, caption, style in (("panel_ok", "OK", "primary"), ("panel_yes", "YES", "primary"),
-                                 ("panel_no", "NO", "secondary"), ("panel_menu", "MENU", "secondary")):
+                                 ("panel_no", "NO", "secondary"), ("panel_menu", "MENU", "secondary"),
+                                 ("panel_resume", "RESUME", "primary")):
         frames = button_frames(caption, style)
         h, w = frames[0].shape[:2]
         rel = spr.image(FOLDER + name + ".png", core.sheet(frames, 1))
@@ -342,6 +349,9 @@ def layouts():
     return {
         "game_over.map": [("dialog_veil", 0, 0, Z_VEIL), ("dialog_small", sx, sy, Z_PLATE),
                           ("panel_ok", SINGLE_X, SMALL_BUTTON_Y, Z_BUTTON)],
+        "pause.map": [("dialog_veil", 0, 0, Z_VEIL), ("dialog_small", sx, sy, Z_PLATE),
+                      ("panel_resume", PAIR_X[0], SMALL_BUTTON_Y, Z_BUTTON),
+                      ("panel_menu", PAIR_X[1], SMALL_BUTTON_Y, Z_BUTTON)],
         "exit_to_menu.map": [("dialog_veil", 0, 0, Z_VEIL), ("dialog_small", sx, sy, Z_PLATE),
                              ("panel_yes", PAIR_X[0], SMALL_BUTTON_Y, Z_BUTTON),
                              ("panel_no", PAIR_X[1], SMALL_BUTTON_Y, Z_BUTTON)],

@@ -48,6 +48,7 @@ SMALL = dialogs.SMALL
 SMALL_BUTTON_Y = dialogs.SMALL_BUTTON_Y
 CHECKBOX = (212, 358)                # top left of the 26 x 26 box
 NAME_FIELD = (250, 270, 300, 42)     # the name's recessed field (the game writes the name at y 280)
+OSK_KEY = (30, 24, 3)                 # the on-screen keyboard's key: width, height, gap (the game lays them out)
 
 ROW_X, ROW_W, ROW_Y, ROW_STEP, ROWS = 220, 334, 208, 24, 7
 SCROLL_X = 566
@@ -237,7 +238,8 @@ def checkbox_frames():
 
 
 def small_button_frames(w, h, glyph):
-    """Scroll arrows of the player list: a rounded key with an up or down triangle."""
+    """Scroll arrows of the player list: a rounded key with an up or down triangle (none for
+    the on-screen keyboard's keys, whose captions the game writes over them)."""
     pad = 3
     W, H = w + 2 * pad, h + 2 * pad
     out = []
@@ -255,6 +257,9 @@ def small_button_frames(w, h, glyph):
         core.over(img, material.metal_rim(W, H, lambda c: core.rounded_rect(c, pad + 0.8, pad + 0.8, w - 1.6, h - 1.6, 5),
                                           width=1.4, seed=5))
         cx, cy, d = W / 2.0 + (1 if state == 2 else 0), H / 2.0 + (1 if state == 2 else 0), glyph
+        if glyph is None:
+            out.append(img)
+            continue
 
         def tri(c):
             c.move_to(cx - 6, cy + 3.5 * d)
@@ -688,6 +693,12 @@ def make_all(dialog_protos):
     for name, d in (("scroller_up", 1), ("scroller_down", -1)):
         frames, pad = small_button_frames(22, 22, d)
         sheet_proto(name, frames, pad, pad, dialogs.Z_BUTTON, ts=32, width=22, height=22)
+    # the on-screen keyboard's keys (name entry by pad): one, two and four columns wide
+    for span in (1, 2, 4):
+        w = OSK_KEY[0] * span + OSK_KEY[2] * (span - 1)
+        frames, pad = small_button_frames(w, OSK_KEY[1], None)
+        sheet_proto("osk_key%d" % span, frames, pad, pad, dialogs.Z_TEXT - 2, ts=32 if span == 1 else 64,
+                    width=w, height=OSK_KEY[1])
     rel = spr.image(FOLDER + "scroller_track.png", scroll_track(ROWS * ROW_STEP - 2))
     P["scroller_track"] = spr.write(FOLDER + "scroller_track.spr", [[spr.part(rel, 0, 0, 32, x=-2, y=-2)]],
                                     z=dialogs.Z_PLATE + 1)

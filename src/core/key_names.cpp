@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "render/key_codes.h"
+#include "core/key_codes.h"
 
 namespace qs {
 
