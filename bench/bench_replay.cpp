@@ -14,6 +14,7 @@
 // each one as the game scene does; the difference is what recording costs a step (a window's
 // frame runs one or two). Counters packed_bytes_per_hour and text_bytes_per_hour: the file's
 // size scaled to an hour of such play.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "game/bot.h"
 #include "game/combo_table.h"
 #include "game/game_session.h"
+#include "game/record_replays.h"
 #include "game/replay.h"
 #include "game/replay_player.h"
 #include "game/replay_recorder.h"
@@ -102,6 +104,32 @@ void ReplayCheck(benchmark::State& state) {
     state.counters["level_reached"] = replay.result.level;
 }
 BENCHMARK(ReplayCheck)->Unit(benchmark::kMillisecond);
+
+// RecordsCheckSlice: the records check a row's replay a slice of kReplayCheckStepsPerStep steps
+// a screen step; each slice of the ten-minute game is timed. Counters max_slice_ms and
+// mean_slice_ms: what one screen step spends on it at worst and on average.
+void RecordsCheckSlice(benchmark::State& state) {
+    const FileSystem files = content();
+    Log log;
+    double worst = 0, total = 0;
+    uint64_t slices = 0;
+    for (auto _ : state) {
+        ReplayChecker checker(tenMinutes(), files, log, defaultOptions());
+        bool done = false;
+        while (!done) {
+            const auto start = std::chrono::steady_clock::now();
+            done = checker.advance(kReplayCheckStepsPerStep);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, ms);
+            total += ms;
+            ++slices;
+        }
+        benchmark::DoNotOptimize(checker.result().reached.hash);
+    }
+    state.counters["max_slice_ms"] = worst;
+    state.counters["mean_slice_ms"] = total / static_cast<double>(std::max<uint64_t>(slices, 1));
+}
+BENCHMARK(RecordsCheckSlice)->Unit(benchmark::kMillisecond);
 
 // The replay's steps on a session, recorded again when `record` is set.
 void replaySteps(benchmark::State& state, bool record) {

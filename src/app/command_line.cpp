@@ -94,6 +94,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (!next(&line.replayFile) || line.replayFile.empty()) return fail("--replay needs a replay file");
         } else if (arg == "--force") {
             line.force = true;
+        } else if (arg == "--watch") {
+            line.watch = true;
         } else if (arg == "--verify-records") {
             line.verifyRecords = true;
         } else if (arg == "--shots") {
@@ -113,8 +115,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (!gameFlag.empty() && (line.simulateMode || line.solveLevel > 0))
         return fail(gameFlag + " is for a run of the game; " + (line.simulateMode ? "--simulate" : "--solve") +
                     " does not take it");
-    if (!line.replayFile.empty() && !line.headless)
-        return fail("--replay plays headless only for now: add --headless");
+    if (line.watch && line.replayFile.empty()) return fail("--watch goes with --replay");
     if (!line.replayFile.empty() && (line.startMode || line.simulateMode || line.solveLevel > 0 || line.verifyRecords))
         return fail("--replay plays a recorded game: it takes no other game, simulation or check");
     if (line.force && line.replayFile.empty() && !line.verifyRecords)
@@ -152,11 +153,16 @@ std::string commandLineHelp() {
            "                   start a game of MODE (arcade, challenge, puzzle) at once,\n"
            "                   at the saved level or at level N\n"
            "  --bot            an automatic player plays the game (with --start-game)\n"
+           "  --replay FILE    watch a replay (the user folder keeps one a game in\n"
+           "                   replays/) in the window: Space or P pauses, Right steps, 1-4\n"
+           "                   choose 1x, 2x, 4x or 16x, Escape leaves\n"
            "  --replay FILE --headless\n"
-           "                   play a replay (the user folder keeps one a game in\n"
-           "                   replays/) as fast as it goes and print one JSON line: the\n"
-           "                   result reached, the one stored, whether they agree and the\n"
-           "                   first step where they part (exit 0 agree, 1 not, 2 unreadable)\n"
+           "                   play a replay as fast as it goes and print one JSON line:\n"
+           "                   the result reached, the one stored, whether they agree and\n"
+           "                   the first step where they part (exit 0 agree, 1 not, 2\n"
+           "                   unreadable)\n"
+           "  --watch          with --replay --headless: watch it as the window does (for\n"
+           "                   scripts) instead of checking it\n"
            "  --force          play a replay of other content or another game version\n"
            "  --verify-records check the replay behind every row of the records, one JSON\n"
            "                   line a row (exit 0 when every row has one that agrees)\n"

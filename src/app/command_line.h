@@ -30,10 +30,13 @@ struct CommandLine {
     std::optional<GameMode> startMode;
     int startLevel = 0;
     bool bot = false;
-    // A replay checked headless (--replay FILE --headless), also when of other content or
-    // another game version (--force); the records' replays checked (--verify-records).
+    // A replay watched in the window (--replay FILE) or checked headless (--replay FILE
+    // --headless), also when of other content or another game version (--force); the
+    // records' replays checked (--verify-records).
     std::string replayFile;
     bool force = false;
+    // `--replay FILE` watched as in the window although headless (scripts and tests).
+    bool watch = false;
     bool verifyRecords = false;
     bool help = false;
     bool version = false;  // print the version and the content folder a run would use

@@ -46,7 +46,8 @@ const char* const kScreenFiles[] = {
     "text\\rename_player.txt", "text\\scores_title_arcade.txt", "text\\scores_title_challenge.txt",
     "text\\scores_title_footer.txt", "text\\scores_title_puzzle.txt", "text\\stat_title.txt",
     "text\\stat_with_best_shot.txt", "text\\stat_with_bonus.txt", "text\\try_again.txt",
-    "text\\try_again_puzzle.txt", "text\\your_name.txt",
+    "text\\try_again_puzzle.txt", "text\\your_name.txt", "text\\replay_bar.txt", "text\\replay_paused.txt",
+    "text\\replay_ended.txt", "text\\replay_forced.txt", "text\\replay_legend.txt",
 };
 
 const char* const kSoundExtensions[] = {"ogg", "mp3", "wav", "xm", "s3m", "mo3"};

@@ -118,7 +118,7 @@ int runProgram(const CommandLine& line) {
 
     if (line.simulateMode) return runSimulation(line);
     if (line.solveLevel > 0) return runSolver(line);
-    if (!line.replayFile.empty()) return runReplayCheck(line);
+    if (!line.replayFile.empty() && line.headless && !line.watch) return runReplayCheck(line);
     if (line.verifyRecords) return runVerifyRecords(line);
     if (line.checkContent) {
         return checkContent(contentRootOf(line), std::cout, decodeSoundFile) == 0 ? 0 : 1;
@@ -140,6 +140,11 @@ int runProgram(const CommandLine& line) {
     const std::string contentRoot = contentRootOf(line);
     if (!contentFolderUsable(contentRoot)) return 2;
     if (!startLevelExists(line, contentRoot)) return 2;
+    std::optional<WatchRequest> watch;
+    if (!line.replayFile.empty()) {
+        watch = watchRequestOf(line);
+        if (!watch) return 2;
+    }
     FileSystem files(contentRoot,
                      line.userDir.empty() ? defaultUserDir() : line.userDir);
     std::string folderError;
@@ -190,6 +195,11 @@ int runProgram(const CommandLine& line) {
     if (line.startMode) {
         ctx.selectedMode = *line.startMode;
         ctx.startLevel = line.startLevel;
+        ctx.startGameAtOnce = true;
+    }
+    if (watch) {
+        // Straight into the game scene, which plays the replay and closes the window after it.
+        ctx.watch = std::move(watch);
         ctx.startGameAtOnce = true;
     }
     // The player's own pad mappings, for pads the built-in database does not know.

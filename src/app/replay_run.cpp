@@ -28,23 +28,44 @@ std::string contentRoot(const CommandLine& line) {
 
 }  // namespace
 
-int runReplayCheck(const CommandLine& line) {
+namespace {
+
+// The replay of the command line, read and matched against this game's content and version:
+// nothing when it cannot be played (said on stderr); *mismatch says why it is not of this
+// game when it is played by force.
+std::optional<Replay> commandLineReplay(const CommandLine& line, const FileSystem& files, std::string* mismatch) {
     std::string error;
     std::optional<Replay> replay = readReplayFile(line.replayFile, &error);
     if (!replay) {
         std::cerr << "quibblestar: the replay " << error << '\n';
-        return 2;
+        return std::nullopt;
     }
-    const FileSystem files(contentRoot(line), {});
-    const std::string mismatch = replayMismatch(*replay, files, gameVersion());
-    if (!mismatch.empty()) {
+    *mismatch = replayMismatch(*replay, files, gameVersion());
+    if (!mismatch->empty()) {
         if (!line.force) {
-            std::cerr << "quibblestar: the replay " << line.replayFile << " is not of this game: " << mismatch
+            std::cerr << "quibblestar: the replay " << line.replayFile << " is not of this game: " << *mismatch
                       << " (--force plays it anyway)\n";
-            return 2;
+            return std::nullopt;
         }
-        std::cerr << "quibblestar: playing " << line.replayFile << " although " << mismatch << '\n';
+        std::cerr << "quibblestar: playing " << line.replayFile << " although " << *mismatch << '\n';
     }
+    return replay;
+}
+
+}  // namespace
+
+std::optional<WatchRequest> watchRequestOf(const CommandLine& line) {
+    const FileSystem files(contentRoot(line), {});
+    std::string mismatch;
+    if (!commandLineReplay(line, files, &mismatch)) return std::nullopt;
+    return WatchRequest{line.replayFile, line.force, WatchReturn::kQuit, 0};
+}
+
+int runReplayCheck(const CommandLine& line) {
+    const FileSystem files(contentRoot(line), {});
+    std::string mismatch;
+    std::optional<Replay> replay = commandLineReplay(line, files, &mismatch);
+    if (!replay) return 2;
     Log log;  // its errors go to stderr: stdout carries the JSON alone
     const ReplayCheck check = checkReplay(*replay, files, log, defaultOptions());
     if (!check.problem.empty()) std::cerr << "quibblestar: " << line.replayFile << ": " << check.problem << '\n';

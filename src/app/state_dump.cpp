@@ -78,6 +78,7 @@ void writeGame(JsonWriter& json, const GameSession& session) {
     json.field("level", g.level);
     json.field("lastLevel", g.levelValues.lastLevel);
     json.field("state", static_cast<int>(session.state()));
+    json.field("stepCount", session.stepCount());
     json.field("screenKind", static_cast<int>(screenKindOf(session)));
     json.field("totalScore", s.totalScore);
     json.field("levelScore", s.levelScore);
@@ -282,6 +283,15 @@ std::string dumpState(const Context& ctx, const TMainForm& form, bool withObject
     json.key("records").beginObject();
     json.field("open", ctx.recordsShown.open).field("mode", ctx.recordsShown.mode);
     json.field("rows", ctx.recordsShown.rows).field("highlighted", ctx.recordsShown.highlighted);
+    json.key("replays").beginArray();
+    for (const std::string& verdict : ctx.recordsShown.replays) json.value(verdict);
+    json.endArray();
+    json.endObject();
+    const PlaybackShown& playback = ctx.playbackShown;
+    json.key("playback").beginObject();
+    json.field("playing", playback.playing).field("step", playback.step).field("steps", playback.steps);
+    json.field("speed", playback.speed).field("paused", playback.paused).field("ended", playback.ended);
+    json.field("forced", playback.forced).field("file", playback.file);
     json.endObject();
     if (ctx.players) writePlayers(json.key("players"), *ctx.players);
 

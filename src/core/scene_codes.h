@@ -23,8 +23,9 @@ enum ScreenKind : int {
     kScreenContinueQuestion = 17,
     kScreenPause = 18,
     kScreenControls = 19,
+    kScreenReplay = 20,  // a replay watched: only its playback bar takes input
 };
-inline constexpr int kScreenKindCount = 20;
+inline constexpr int kScreenKindCount = 21;
 
 // The one pending command a scene carries out at its next step. The menu and the game give
 // some numbers their own meaning; both read "none" as nothing to do.

@@ -1,5 +1,7 @@
 #include "game/replay_player.h"
 
+#include <limits>
+
 #include "core/log.h"
 #include "core/options.h"
 #include "core/random.h"
@@ -9,38 +11,53 @@
 
 namespace qs {
 
-ReplayCheck checkReplay(const Replay& replay, const FileSystem& files, Log& log, const GameOptions& base) {
-    ReplayCheck check;
-    GameOptions options = base;
-    if (!applyPlayOptions(options, replay.header.options))
-        check.problem = "the replay sets an option this game does not know";
-    options.beg_level = replay.header.begLevel;
-    const std::vector<ComboText> combos = readComboTable(files, log);
-    Random random(replay.header.seed);
-    MemoryProgressStore progress;
-    progress.save(replay.header.mode, replay.header.start);
-    GameSession session(options, combos, random, files, log, progress);
-    session.beginGame(replay.header.mode, replay.header.beginClock);
+ReplayChecker::ReplayChecker(Replay replay, const FileSystem& files, Log& log, const GameOptions& base)
+    : replay_(std::move(replay)),
+      options_(std::make_unique<GameOptions>(base)),
+      combos_(std::make_unique<std::vector<ComboText>>(readComboTable(files, log))),
+      random_(std::make_unique<Random>(replay_.header.seed)),
+      progress_(std::make_unique<MemoryProgressStore>()) {
+    if (!applyPlayOptions(*options_, replay_.header.options))
+        problem_ = "the replay sets an option this game does not know";
+    options_->beg_level = replay_.header.begLevel;
+    progress_->save(replay_.header.mode, replay_.header.start);
+    session_ = std::make_unique<GameSession>(*options_, *combos_, *random_, files, log, *progress_);
+    session_->beginGame(replay_.header.mode, replay_.header.beginClock);
+    source_ = std::make_unique<ReplaySource>(replay_);
+}
 
-    ReplaySource source(replay);
-    std::vector<GameCommand> commands;
-    size_t nextHash = 0;
-    while (!source.done()) {
-        const uint32_t now = source.next(&commands);
-        session.step(now, commands);
-        const uint64_t steps = session.stepCount();
-        while (nextHash < replay.hashes.size() && replay.hashes[nextHash].steps < steps) ++nextHash;
-        if (nextHash < replay.hashes.size() && replay.hashes[nextHash].steps == steps) {
-            if (!check.divergence && sessionStateHash(session) != replay.hashes[nextHash].hash)
-                check.divergence = steps;
-            ++nextHash;
+ReplayChecker::~ReplayChecker() = default;
+
+bool ReplayChecker::advance(uint64_t steps) {
+    const std::vector<ReplayHash>& hashes = replay_.hashes;
+    for (uint64_t i = 0; i < steps && !source_->done(); ++i) {
+        const uint32_t now = source_->next(&commands_);
+        session_->step(now, commands_);
+        const uint64_t count = session_->stepCount();
+        while (nextHash_ < hashes.size() && hashes[nextHash_].steps < count) ++nextHash_;
+        if (nextHash_ < hashes.size() && hashes[nextHash_].steps == count) {
+            if (!divergence_ && sessionStateHash(*session_) != hashes[nextHash_].hash) divergence_ = count;
+            ++nextHash_;
         }
     }
-    check.reached = ReplayResult{session.game().mode, session.level(), session.game().score.totalScore,
-                                 sessionStateHash(session), session.stepCount()};
-    if (!check.divergence && check.reached.hash != replay.result.hash) check.divergence = check.reached.steps;
-    check.agree = check.reached == replay.result && !check.divergence && check.problem.empty();
+    return source_->done();
+}
+
+ReplayCheck ReplayChecker::result() const {
+    ReplayCheck check;
+    check.problem = problem_;
+    check.divergence = divergence_;
+    check.reached = ReplayResult{session_->game().mode, session_->level(), session_->game().score.totalScore,
+                                 sessionStateHash(*session_), session_->stepCount()};
+    if (!check.divergence && check.reached.hash != replay_.result.hash) check.divergence = check.reached.steps;
+    check.agree = check.reached == replay_.result && !check.divergence && check.problem.empty();
     return check;
+}
+
+ReplayCheck checkReplay(const Replay& replay, const FileSystem& files, Log& log, const GameOptions& base) {
+    ReplayChecker checker(replay, files, log, base);
+    checker.advance(std::numeric_limits<uint64_t>::max());
+    return checker.result();
 }
 
 std::string replayMismatch(const Replay& replay, const FileSystem& files, const std::string& version) {

@@ -8,6 +8,7 @@
 #include "scene/text_file.h"
 #include "scene/text_objects.h"
 #include "ui/scene_services.h"
+#include "ui/scores_screen.h"
 #include "visual/multisprite.h"
 
 namespace qs {
@@ -55,7 +56,7 @@ void MainMenuScreen::enter() {
                       "game_type_text", "exit_to_windows", "scores_records", "select_player",
                       "select_player_text_button1", "select_player_text_button2", "select_player_text",
                       "input_player_name_text", "input_player_name_title", "name_confirm", "name_message",
-                      "game_message", "continue_last_game"});
+                      "game_message", "continue_last_game", ScoresScreen::kReplayTag});
     ShowWelcomeText();
     menu_.startFade({kPanel, "menu_text", "menu_text_button1", "menu_text_button2"});
     menu_.hideGameComments();

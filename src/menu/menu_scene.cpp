@@ -236,6 +236,8 @@ void MenuScene::setUp() {
     state_.pending = kCommandNone;
     state_.keys.clear();
     ctx_.input.pressedButton = -1;
+    // Back from watching a record's replay: the records again, where it was watched from.
+    if (ctx_.recordsReturnMode != 0) menu_.open(kScreenScores);
 }
 
 void MenuScene::runMenuFade(uint32_t now) {

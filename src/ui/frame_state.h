@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qs {
 
@@ -79,6 +80,21 @@ struct RecordsShown {
     int mode = 0;
     int rows = 0;
     int highlighted = 0;
+    // What is known of each row's replay ("agrees", "missing", ...: replayVerdictName).
+    std::vector<std::string> replays;
+};
+
+// A replay being watched (for the state dump and the tests): the step it has reached of
+// its steps, the speed, paused, played to its end, played although of other content.
+struct PlaybackShown {
+    bool playing = false;
+    uint64_t step = 0;
+    uint64_t steps = 0;
+    int speed = 1;
+    bool paused = false;
+    bool ended = false;
+    bool forced = false;
+    std::string file;
 };
 
 }  // namespace qs

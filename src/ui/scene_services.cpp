@@ -4,6 +4,7 @@
 
 #include "audio/audio.h"
 #include "audio/recording_audio_backend.h"
+#include "game/record_replays.h"
 #include "profile/player_store.h"
 #include "profile/records_store.h"
 #include "render/platform.h"

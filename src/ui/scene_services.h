@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/game_mode.h"
 #include "ui/frame_state.h"
 #include "ui/input_command.h"
+#include "ui/watch_request.h"
 
 namespace qs {
 
@@ -28,6 +30,7 @@ class ParticleList;
 class Platform;
 class PlayerStore;
 class PrototypeLibrary;
+class RecordReplays;
 class RecordsStore;
 class GameSession;
 class SceneObjectList;
@@ -85,6 +88,7 @@ public:
     FrameState frame;
     InputState input;
     RecordsShown recordsShown;
+    PlaybackShown playbackShown;
     ScreenHooks hooks;
     std::vector<ComboText> comboTexts;
 
@@ -99,6 +103,13 @@ public:
     bool startGameAtOnce = false;
     // A deterministic player takes the mouse in the game (headless runs and demos).
     bool bot = false;
+    // A replay to watch when the game scene next starts, and the records' mode to show again
+    // once the menu is back from one (0: none).
+    std::optional<WatchRequest> watch;
+    int recordsReturnMode = 0;
+    // The replays behind the record rows and what is known of them (made by the records
+    // screen when it first shows).
+    std::unique_ptr<RecordReplays> recordReplays;
     // The running game's session, for the state dump; null outside the game scene.
     const GameSession* session = nullptr;
     // The menu's numbers, for the state dump; null before the menu first starts.

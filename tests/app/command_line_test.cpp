@@ -67,13 +67,15 @@ TEST(CommandLine, RefusesWhatARunWouldIgnore) {
     expectParsing(cases);
 }
 
-TEST(CommandLine, ReplaysAreCheckedHeadlessAloneAndForcedOnlyWhenAsked) {
+TEST(CommandLine, ReplaysAreWatchedOrCheckedAloneAndForcedOnlyWhenAsked) {
     const Case cases[] = {
         {{"--replay", "game.qsr", "--headless"}, true, ""},
         {{"--headless", "--replay", "game.qsr", "--force", "--data", "d"}, true, ""},
         {{"--verify-records", "--user-dir", "u", "--force"}, true, ""},
         {{"--replay"}, false, "--replay needs a replay file"},
-        {{"--replay", "game.qsr"}, false, "add --headless"},
+        {{"--replay", "game.qsr"}, true, ""},
+        {{"--replay", "game.qsr", "--headless", "--watch"}, true, ""},
+        {{"--watch"}, false, "--watch goes with --replay"},
         {{"--replay", "game.qsr", "--headless", "--start-game", "arcade"}, false, "takes no other game"},
         {{"--replay", "game.qsr", "--headless", "--verify-records"}, false, "takes no other game"},
         {{"--force"}, false, "--force goes with --replay or --verify-records"},

@@ -212,6 +212,66 @@ TEST(GameFlow, ChallengeDrainedDryShowsTheGameOverDialogAndGoesBackToTheMenu) {
     EXPECT_TRUE(gameOf(left).empty());
 }
 
+// The game just lost is watched from its dialog, and a row's replay from its records; after
+// each the game is where it was: the dialog up again, the records with the result highlighted
+// and entered once.
+TEST(GameFlow, TheGameJustLostIsWatchedFromItsDialogAndItsRecordsAndTheGameComesBack) {
+    TempDir dir;
+    const GameRun run{dir, makeContent(dir)};
+    constexpr int kScreenRecords = 5, kScreenPlayback = 20;
+    auto at = [&dir](int ms, const std::string& name) {
+        return std::to_string(ms) + " dump_state " + (dir / (name + ".json")).string();
+    };
+    const fs::path script = dir.write("watch.script", scriptLines({
+                                                          at(7500, "over"),
+                                                          "7600 mouse_move 512 369",  // the dialog's REPLAY key
+                                                          "7950 mouse_down left",
+                                                          "7990 mouse_up left",
+                                                          at(8500, "watching"),
+                                                          "8600 key_down escape",
+                                                          at(9200, "over_again"),
+                                                          "9300 key_down enter",
+                                                          at(10100, "records"),
+                                                          "10200 key_down up",
+                                                          "10300 key_down up",
+                                                          "10400 key_down enter",
+                                                          at(11500, "watching_row"),
+                                                          "11600 key_down escape",
+                                                          at(12300, "records_again"),
+                                                      }));
+    const RunResult played = run("--start-game challenge --until 12500 --script " + script.string());
+    const std::string over = readFile(dir / "over.json");
+    ASSERT_EQ(number(gameOf(over), "state"), kGameOverDialog) << over;
+    const long long stepsPlayed = number(gameOf(over), "stepCount");
+
+    const std::string watching = readFile(dir / "watching.json");
+    EXPECT_EQ(number(jsonValue(watching, "input"), "ScreenKind"), kScreenPlayback);
+    EXPECT_EQ(jsonValue(jsonValue(watching, "playback"), "playing"), "true");
+    EXPECT_GE(number(jsonValue(watching, "playback"), "steps"), stepsPlayed);
+    EXPECT_NE(jsonValue(jsonValue(watching, "playback"), "file").find("user/replays/"), std::string::npos);
+
+    const std::string again = readFile(dir / "over_again.json");
+    EXPECT_EQ(number(jsonValue(again, "input"), "ScreenKind"), kScreenGameOver);
+    EXPECT_EQ(number(gameOf(again), "state"), kGameOverDialog);
+    // The dialog's game steps on; it waited while its replay played: from the watch's start it
+    // ran only the 600 ms after Escape (36 steps), not the 600 ms of watching before it.
+    const long long watchedFrom = number(jsonValue(watching, "playback"), "steps");
+    EXPECT_GT(number(gameOf(again), "stepCount"), watchedFrom);
+    EXPECT_LE(number(gameOf(again), "stepCount"), watchedFrom + 40);
+    EXPECT_EQ(jsonValue(jsonValue(again, "playback"), "playing"), "false");
+
+    const std::string records = jsonValue(readFile(dir / "records.json"), "records");
+    EXPECT_EQ(number(records, "highlighted"), 1);
+    EXPECT_EQ(jsonStrings(jsonValue(records, "replays")).size(), 1u) << records;
+    const std::string row = readFile(dir / "watching_row.json");
+    EXPECT_EQ(number(jsonValue(row, "input"), "ScreenKind"), kScreenPlayback) << row;
+    const std::string back = readFile(dir / "records_again.json");
+    EXPECT_EQ(number(jsonValue(back, "input"), "ScreenKind"), kScreenRecords);
+    EXPECT_EQ(number(jsonValue(back, "records"), "highlighted"), 1);
+    EXPECT_EQ(number(jsonValue(back, "records"), "rows"), 1) << "the result is entered once";
+    EXPECT_EQ(number(played.output, "currentScene"), kGameScene);
+}
+
 TEST(GameFlow, PuzzleIsCompletedAndALostOneIsTriedAgainFromItsStartScore) {
     TempDir dir;
     const GameRun run{dir, makeContent(dir)};

@@ -14,6 +14,7 @@ void GameOverOverlay::enter() {
     SceneObjectList& objects = *c_.ctx.sceneObjects;
     objects.SetVisibleByTag("game_over", true);
     findButtons("game_over", {"panel_ok"});
+    watchButton_ = addWatchButton(kWatchX, kWatchY);
     objects.unload_by_tag("game_over_text");
     // Lost past a checkpoint: the player learns the game goes on from there.
     const GameSession& session = c_.session();
@@ -22,17 +23,22 @@ void GameOverOverlay::enter() {
         ShowTextFile(objects, "text\\game_over_checkpoint.txt", "game_over_text", std::to_string(checkpoint));
     else
         ShowTextFile(objects, "text\\game_over.txt", "game_over_text");
-    c_.ctx.dialogFade->start({"game_over", "game_over_text"});
+    c_.ctx.dialogFade->start({"game_over", "game_over_text", kWatchTag});
 }
 
 void GameOverOverlay::leave() {
     SceneObjectList& objects = *c_.ctx.sceneObjects;
     objects.SetVisibleByTag("game_over", false);
     objects.unload_by_tag("game_over_text");
+    removeWatchButton();
     buttons_.clear();
 }
 
 void GameOverOverlay::release(int button) {
+    if (button != 0 && button == watchButton_) {
+        c_.watch(std::nullopt);
+        return;
+    }
     if (button != 1) return;
     leave();
     c_.queue(command::ShowRecords{});

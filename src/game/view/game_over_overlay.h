@@ -14,6 +14,11 @@ public:
     void release(int button) override;
     int enterButton() const override { return 1; }
     int escapeButton() const override { return 1; }
+
+private:
+    // The REPLAY key right of OK, in the dialog's button row.
+    static constexpr int kWatchX = 466, kWatchY = 354;
+    int watchButton_ = 0;
 };
 
 }  // namespace qs

@@ -21,6 +21,7 @@
 #include "game/view/pause_overlay.h"
 #include "game/view/player_progress.h"
 #include "game/view/records_overlay.h"
+#include "game/view/replay_watch.h"
 #include "game/view/statistics_overlay.h"
 #include "game/view/try_again_overlay.h"
 #include "profile/player_store.h"
@@ -62,6 +63,7 @@ constexpr int32_t kBotReadingMs = 1500;
 GameScene::GameScene(SceneServices& context) : ctx_(context) {}
 GameScene::~GameScene() {
     // A run stopped in mid-game (a headless run's time limit, the window closed) keeps its replay.
+    dropWatch();
     if (replay_ && session_) replay_->save(ctx_.log, *session_);
 }
 
@@ -72,7 +74,8 @@ void GameScene::StartSceneMain() {
     ctx_.audio->arcadeAltStart = false;
 
     if (!ctx_.players) ctx_.openPlayers();
-    if (ctx_.players->empty()) ctx_.players->addFirstPlayer("Player");
+    // Watching a replay makes no player: it reads and writes nothing of the player's.
+    if (ctx_.players->empty() && !ctx_.watch) ctx_.players->addFirstPlayer("Player");
     if (ctx_.players->current())
         progress_ = std::make_unique<PlayerProgress>(*ctx_.players);
     else
@@ -98,7 +101,8 @@ void GameScene::StartSceneMain() {
 
     overlayContext_ = std::make_unique<OverlayContext>(OverlayContext{
         ctx_, *zone_, [this]() -> const GameSession& { return *session_; },
-        [this](GameCommand command) { queue(std::move(command)); }});
+        [this](GameCommand command) { queue(std::move(command)); }, [this] { return watch_ != nullptr; },
+        [this](std::optional<std::filesystem::path> file) { askToWatch(std::move(file)); }});
     overlays_ = std::make_unique<ScreenTable>();
     overlays_->add(std::make_unique<GameOverOverlay>(*overlayContext_));
     overlays_->add(std::make_unique<StatisticsOverlay>(*overlayContext_));
@@ -111,6 +115,7 @@ void GameScene::StartSceneMain() {
 
     ctx_.hooks.HandleButtonRelease = [this] { HandleButtonRelease(); };
     ctx_.hooks.keyButton = [this](const input::Key& key) {
+        if (watch_) return watch_->keyButton(key.code, ctx_.input.focusedButton);
         return keyButtonOf(overlays_->find(ctx_.input.ScreenKind), key, ctx_.input.focusedButton);
     };
     ctx_.hooks.command = [this](const InputCommand& command) { return take(command); };
@@ -118,6 +123,7 @@ void GameScene::StartSceneMain() {
 
 bool GameScene::take(const InputCommand& command) {
     if (!session_) return false;
+    if (watch_) return takeWhileWatching(command);
     if (const auto* up = std::get_if<input::KeyUp>(&command)) {
         takeKeyUp(*up);
         return true;
@@ -252,6 +258,10 @@ void GameScene::setUp() {
 bool GameScene::setUpUpdate() {
     if (ctx_.frame.sceneChangeRequest != 0 || !session_) return false;
     ctx_.readPointer(true);
+    if (ctx_.watch) {
+        beginRequestedWatch();
+        return true;
+    }
     setUp();
     return true;
 }
@@ -259,6 +269,11 @@ bool GameScene::setUpUpdate() {
 void GameScene::UpdateSceneMain() {
     FrameState& frame = ctx_.frame;
     if (frame.sceneChangeRequest != 0 || !session_) return;
+    if (watchAsked_) beginAskedWatch();
+    if (watch_) {
+        watchStep();
+        return;
+    }
     ctx_.readPointer(true);
     ctx_.dialogFade->update();
     if (paused_) {
@@ -308,7 +323,8 @@ void GameScene::playSessionEvents() {
     Audio& audio = *ctx_.audio;
     const Gameplay& game = session_->game();
     for (const GameEvent& event : game.events) {
-        saveReplayOn(event);
+        // A watched game is no game of the player's: it writes no replay and never leaves.
+        if (!watch_) saveReplayOn(event);
         switch (event.type) {
             case GameEvent::kDragonsJoy: dragons_->setMood(Dragons::kJoy); break;
             case GameEvent::kCannonFired: zone_->cannonFired(); break;
@@ -340,7 +356,12 @@ void GameScene::playSessionEvents() {
             case GameEvent::kHideOverlay: hide(overlayKind(static_cast<Overlay>(event.value))); break;
             case GameEvent::kShowRecords: show(kScreenScores); break;
             case GameEvent::kLeaveForMenu:
-            case GameEvent::kLevelFailed: leaveForMenu(); return;
+            case GameEvent::kLevelFailed:
+                if (watch_)
+                    watch_->stop();
+                else
+                    leaveForMenu();
+                return;
             default: break;
         }
     }
@@ -413,7 +434,9 @@ void GameScene::hoverButtons() {
 void GameScene::HandleButtonRelease() {
     InputState& in = ctx_.input;
     const int button = in.pressedButton;
-    if (in.ScreenKind == kScreenNone) {
+    if (watch_) {
+        watch_->release(button);
+    } else if (in.ScreenKind == kScreenNone) {
         // The small menu button while playing asks whether to leave.
         if (button == 1 && session_->state() == kGamePlaying) queue(command::OpenExitDialog{});
     } else if (Screen* screen = overlays_->find(in.ScreenKind)) {
@@ -451,6 +474,8 @@ void GameScene::saveReplayOn(const GameEvent& event) {
 
 void GameScene::UnloadSceneMain() {
     SceneObjectList& objects = *ctx_.sceneObjects;
+    dropWatch();
+    watchAsked_.reset();
     if (replay_ && session_) replay_->save(ctx_.log, *session_);
     replay_.reset();
     if (burningChannel_ != 0) ctx_.audio->backend().stopChannel(static_cast<uint32_t>(burningChannel_));

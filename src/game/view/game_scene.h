@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class PlayerProgress;
 class ProgressStore;
 class Random;
 class ReplayKeeper;
+class ReplayWatch;
 struct OverlayContext;
 struct GameEvent;
 
@@ -106,6 +109,25 @@ private:
     // Every game leaves a replay in the user folder.
     std::unique_ptr<ReplayKeeper> replay_;
     void saveReplayOn(const GameEvent& event);
+
+    // Watching a replay (game_scene_watch.cpp): the watched session is the one shown while the
+    // game it interrupted waits, parked, to be shown again as it was.
+    std::unique_ptr<ReplayWatch> watch_;
+    std::unique_ptr<GameSession> parked_;
+    // A dialog asked to watch a replay (none: the game just played); begun at the next step.
+    std::optional<std::optional<std::filesystem::path>> watchAsked_;
+    void askToWatch(std::optional<std::filesystem::path> file) { watchAsked_ = std::move(file); }
+    void beginAskedWatch();
+    bool beginRequestedWatch();
+    void beginWatching(std::unique_ptr<ReplayWatch> watch);
+    void watchStep();
+    void endWatching();
+    // The watch ends with the scene: the parked game is the scene's again, nothing redrawn.
+    void dropWatch();
+    bool takeWhileWatching(const InputCommand& command);
+    // The zone and field as a session begins to be shown: every overlay down, the field's
+    // objects made afresh from its grid.
+    void showSessionAfresh();
 };
 
 }  // namespace qs

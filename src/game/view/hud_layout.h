@@ -24,6 +24,9 @@ inline bool overMenuButton(int x, int y) {
 // with room for the ball that shows the bonus at their left.
 inline constexpr double kStatisticsCentre = 400;
 inline constexpr double kStatisticsLoneOkX = 352;
+// The REPLAY key right of the menu button, in the statistics' button row.
+inline constexpr int kStatisticsWatchX = 520;
+inline constexpr int kStatisticsWatchY = 415;
 inline constexpr double kStatisticsBonusLineY = 301;
 inline constexpr double kBonusTextTop = 314;
 inline constexpr double kBonusTextLeading = 19;

@@ -44,6 +44,20 @@ void OverlayScreen::hover(uint32_t) {
     }
 }
 
+int OverlayScreen::addWatchButton(int x, int y) {
+    SceneObjectList& objects = *c_.ctx.sceneObjects;
+    objects.unload_by_tag(kWatchTag);
+    if (!c_.watch || (c_.watching && c_.watching())) return 0;
+    TMultiSprite& key = objects.create("graphics\\replay\\replay_dialog_watch.spr");
+    key.tag = kWatchTag;
+    key.x = x;
+    key.y = y;
+    buttons_.push_back(key.slot);
+    return static_cast<int>(buttons_.size());
+}
+
+void OverlayScreen::removeWatchButton() { c_.ctx.sceneObjects->unload_by_tag(kWatchTag); }
+
 const char* modeTitleText(int mode) {
     switch (mode) {
         case kModeChallenge: return "text\\game_title_challenge.txt";

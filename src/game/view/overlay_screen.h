@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,16 @@ class GameZone;
 class SceneServices;
 
 // What the game's overlays share with the scene: the run's services, the session they show,
-// the zone some of them cover, and the queue their buttons answer into.
+// the zone some of them cover, and the queue their buttons answer into. A replay watched
+// shows its game through the same overlays (`watching`); a dialog asks to watch one with
+// `watch` (none: the game just played).
 struct OverlayContext {
     SceneServices& ctx;
     GameZone& zone;
     std::function<const GameSession&()> session;
     std::function<void(GameCommand)> queue;
+    std::function<bool()> watching;
+    std::function<void(std::optional<std::filesystem::path>)> watch;
 };
 
 // A dialog or screen over the game's field. Its buttons are found by name under its tag and
@@ -30,10 +36,17 @@ public:
     void hover(uint32_t now) override;
     std::vector<FocusTarget> focusTargets() const override;
 
+    // The tag of a dialog's REPLAY key (it fades in with the dialog).
+    static constexpr const char* kWatchTag = "replay_dialog_key";
+
 protected:
     explicit OverlayScreen(OverlayContext& context) : c_(context) {}
     void findButtons(const std::string& tag, const std::vector<std::string>& names);
     int buttonSlot(int number) const;
+    // Adds the REPLAY key at (x, y) as the next button, to watch the game just played; not
+    // in a watched game's own dialogs. Its number, 0 when not offered.
+    int addWatchButton(int x, int y);
+    void removeWatchButton();
 
     OverlayContext& c_;
     std::vector<int> buttons_;

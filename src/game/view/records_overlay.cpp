@@ -12,9 +12,8 @@ namespace qs {
 
 RecordsOverlay::RecordsOverlay(OverlayContext& context) : OverlayScreen(context), scores_(context.ctx) {}
 
-void RecordsOverlay::enter() {
+void RecordsOverlay::showBackdrop() {
     // The level's objects go; the records stand on the menu's backdrop.
-    const Gameplay& game = c_.session().game();
     SceneObjectList& objects = *c_.ctx.sceneObjects;
     c_.zone.setHidden(true);
     for (const char* tag : {"balls", "land", "crystal", "shot_ball"}) objects.SetVisibleByTag(tag, false);
@@ -28,10 +27,25 @@ void RecordsOverlay::enter() {
         made.tag = "hiscores";
     }
     scores_.prepare();
+    c_.ctx.audio->RequestMusic(c_.ctx.audio->musicMenu, hud::kMusicFadeOutMs, hud::kMusicFadeInMs);
+}
+
+void RecordsOverlay::enter() {
+    const Gameplay& game = c_.session().game();
+    showBackdrop();
+    if (c_.watching && c_.watching()) {
+        scores_.OpenScoresScreen(game.mode);
+        return;
+    }
     const PlayerRecord* player = c_.ctx.players ? c_.ctx.players->current() : nullptr;
     scores_.OpenScoresScreen(game.mode,
                              GameResult{player ? player->name : "Player", game.level, game.score.totalScore});
-    c_.ctx.audio->RequestMusic(c_.ctx.audio->musicMenu, hud::kMusicFadeOutMs, hud::kMusicFadeInMs);
+    highlighted_ = scores_.highlighted();
+}
+
+void RecordsOverlay::reopen() {
+    showBackdrop();
+    scores_.reopenScoresScreen(c_.session().game().mode, highlighted_);
 }
 
 void RecordsOverlay::leave() { scores_.close(); }
@@ -41,6 +55,10 @@ std::vector<FocusTarget> RecordsOverlay::focusTargets() const { return scores_.f
 void RecordsOverlay::hover(uint32_t) { scores_.UpdateScoresButtons(c_.ctx.frame.frameTick); }
 
 void RecordsOverlay::release(int button) {
+    if (std::optional<std::filesystem::path> replay = scores_.replayOf(button)) {
+        if (c_.watch) c_.watch(*replay);
+        return;
+    }
     if (!scores_.release(button)) return;
     const GameSession& session = c_.session();
     scores_.close();

@@ -7,11 +7,15 @@ namespace qs {
 
 // The records after a game, its result entered in the table of its mode, on the menu's
 // backdrop. Leaving goes back to a checkpoint the game may continue from, or to the menu.
+// A row's replay can be watched from here; the records come back as they were after it. In
+// a watched game they show the table only: its result is no one's to enter.
 class RecordsOverlay final : public OverlayScreen {
 public:
     explicit RecordsOverlay(OverlayContext& context);
     ScreenKind kind() const override { return kScreenScores; }
     void enter() override;
+    // Up again after a replay was watched: the result entered at `enter` highlighted.
+    void reopen();
     void leave() override;
     void hover(uint32_t now) override;
     void release(int button) override;
@@ -20,7 +24,10 @@ public:
     int escapeButton() const override { return 3; }
 
 private:
+    void showBackdrop();
+
     ScoresScreen scores_;
+    int highlighted_ = 0;
 };
 
 }  // namespace qs

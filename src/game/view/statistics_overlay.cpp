@@ -23,6 +23,7 @@ void StatisticsOverlay::enter() {
     objects.unload_by_tag("game_stat_text");
     objects.SetVisibleByTag("game_stat", true);
     findButtons("game_stat", {"panel_ok", "panel_menu"});
+    watchButton_ = addWatchButton(hud::kStatisticsWatchX, hud::kStatisticsWatchY);
     const std::string level = std::to_string(game.level);
     const std::string total = std::to_string(game.score.totalScore);
     TMultiSprite* ok = objects.at(buttons_[0]);
@@ -74,16 +75,21 @@ void StatisticsOverlay::enter() {
             break;
         }
     }
-    c_.ctx.dialogFade->start({"game_stat", "game_stat_text"});
+    c_.ctx.dialogFade->start({"game_stat", "game_stat_text", kWatchTag});
 }
 
 void StatisticsOverlay::leave() {
     c_.ctx.sceneObjects->SetVisibleByTag("game_stat", false);
     c_.ctx.sceneObjects->SetVisibleByTag("game_stat_text", false);
+    removeWatchButton();
     buttons_.clear();
 }
 
 void StatisticsOverlay::release(int button) {
+    if (button != 0 && button == watchButton_) {
+        c_.watch(std::nullopt);
+        return;
+    }
     const bool won = c_.session().gameWon();
     // After the last level the menu button is hidden: Escape then means OK.
     if (button == 2 && won) button = 1;

@@ -15,6 +15,9 @@ public:
     void release(int button) override;
     int enterButton() const override { return 1; }
     int escapeButton() const override { return 2; }
+
+private:
+    int watchButton_ = 0;
 };
 
 }  // namespace qs

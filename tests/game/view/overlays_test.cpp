@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,10 @@ struct OverlayWorld {
         session->beginGame(mode, 0);
         context = std::make_unique<OverlayContext>(OverlayContext{
             *ctx, *zone, [this]() -> const GameSession& { return *session; },
-            [this](GameCommand command) { queued.push_back(describe(command)); }});
+            [this](GameCommand command) { queued.push_back(describe(command)); }, [this] { return watching; },
+            [this](std::optional<std::filesystem::path> file) {
+                watches.push_back(file ? file->string() : "the game just played");
+            }});
     }
     ~OverlayWorld() {
         zone->clear();
@@ -58,6 +62,9 @@ struct OverlayWorld {
     std::unique_ptr<OverlayContext> context;
     std::vector<std::string> queued;
     std::vector<std::string> errors;
+    // A watched game shows its own overlays; the replays asked to be watched.
+    bool watching = false;
+    std::vector<std::string> watches;
 };
 
 std::vector<std::unique_ptr<OverlayScreen>> allOverlays(OverlayContext& context) {
@@ -128,7 +135,7 @@ TEST(GameOverlays, KeysWalkTheButtonsFromTheirDefault) {
         int first;
     };
     const Case cases[] = {
-        {kScreenGameOver, {1}, 1},           {kScreenStatistics, {1, 2}, 1}, {kScreenTryAgain, {1, 2}, 1},
+        {kScreenGameOver, {1, 2}, 1},        {kScreenStatistics, {1, 2, 3}, 1}, {kScreenTryAgain, {1, 2}, 1},
         {kScreenExitToMenu, {1, 2}, 1},      {kScreenScores, {1, 2, 3}, 3},
     };
     ScreenTable table;
@@ -178,6 +185,45 @@ TEST(GameOverlays, ButtonsAnswerWithTheGamesCommands) {
         screen->release(c.button);
         EXPECT_EQ(w.queued, c.commands) << "kind " << c.kind << " button " << c.button << " mode " << c.mode;
         screen->leave();
+    }
+}
+
+// The game-over and statistics dialogs offer the game just played to watch, after their own
+// buttons; a watched game's dialogs offer nothing, and its records enter no result.
+TEST(GameOverlays, TheReplayKeyWatchesTheGameJustPlayedExceptInAWatchedGame) {
+    struct Case {
+        ScreenKind kind;
+        int replayKey;
+    };
+    for (const Case& c : {Case{kScreenGameOver, 2}, Case{kScreenStatistics, 3}}) {
+        for (bool watching : {false, true}) {
+            OverlayWorld w(kModeArcade);
+            w.watching = watching;
+            ScreenTable table;
+            for (auto& overlay : allOverlays(*w.context)) table.add(std::move(overlay));
+            Screen* screen = table.find(c.kind);
+            screen->enter();
+            const size_t buttons = screen->focusTargets().size();
+            EXPECT_EQ(buttons, watching ? static_cast<size_t>(c.replayKey - 1) : static_cast<size_t>(c.replayKey))
+                << c.kind << (watching ? " watched" : "");
+            screen->release(c.replayKey);
+            EXPECT_EQ(w.watches, watching ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"the game just played"})
+                << c.kind;
+            EXPECT_TRUE(w.queued.empty()) << c.kind;
+            screen->leave();
+            EXPECT_EQ(w.ctx->sceneObjects->FindSceneObject("replay_dialog_watch", 0, OverlayScreen::kWatchTag), -1)
+                << "the key goes with its dialog";
+        }
+    }
+    for (bool watching : {false, true}) {
+        OverlayWorld w(kModeArcade);
+        w.watching = watching;
+        RecordsOverlay records(*w.context);
+        records.enter();
+        EXPECT_EQ(std::filesystem::exists(w.dir / "user/records.txt"), !watching)
+            << (watching ? "a watched game's result is no one's to enter" : "the game's result is entered");
+        records.leave();
     }
 }
 

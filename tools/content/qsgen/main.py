@@ -16,13 +16,14 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from qsgen import balls, core, dialogs, dragons, fonts, icon, intro, menus, preview, spr, validate, zone  # noqa: E402
+from qsgen import balls, core, dialogs, dragons, fonts, icon, intro, menus, preview, replays, spr, validate, zone  # noqa: E402
 
 # Folders this generator owns inside data/ (cleared before writing, so nothing stale stays).
 OWNED = ["graphics"]
 OWNED_FILES = ["main.map", "main.msl", "loading.msl", "fonts-LICENSE.txt"]  # music.ini, sound.ini: tools/sound
 OWNED_FILES += dialogs.MAPS + ["text/%s.txt" % name for name in dialogs.TEXTS]
 OWNED_FILES += menus.MAPS + ["text/%s.txt" % name for name in menus.TEXTS]
+OWNED_FILES += ["text/%s.txt" % name for name in replays.TEXTS]
 
 
 def clean(root):
@@ -265,6 +266,7 @@ def main():
     overlay = dialogs.make_all()
     dialogs.write_maps(overlay)
     menus.write_maps(menus.make_all(overlay))
+    replays.make_all()
     write_lists(loading)
     icon.make_all()
     n, size = validate.run(root)
