@@ -46,6 +46,7 @@ void GameMessageScreen::hover(uint32_t) {
         showButtonFrame(checkbox, progress && progress->showMessage == 1 ? 1 : 0);
     }
     if (buttons_.size() > 1) menu_.hoverObjectButtons({buttons_[1]}, false, true, 2);
+    showGlyphs();
 }
 
 void GameMessageScreen::release(int button) {

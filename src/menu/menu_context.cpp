@@ -1,6 +1,7 @@
 #include "menu/menu_context.h"
 
 #include "audio/audio.h"
+#include "menu/menu_screen.h"
 #include "menu/menu_state.h"
 #include "profile/player_store.h"
 #include "scene/location_map.h"
@@ -95,6 +96,16 @@ void MenuContext::startChosenGame() {
     }
     players.update([mode](PlayerList& list, int& current) { startAfresh(*list[static_cast<size_t>(current)].progress(mode)); });
     post(startCommand(mode));
+}
+
+void MenuDialog::showGlyphs() {
+    if (buttons_.empty()) return;
+    std::vector<PromptGlyphs::Button> glyphButtons;
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (objectAt(*ctx_.sceneObjects, buttons_[i])) glyphButtons.push_back({static_cast<int>(i) + 1, buttons_[i].slot});
+    const InputState& in = ctx_.input;
+    glyphs_.update(*ctx_.sceneObjects, buttons_.front().tag, in.device, *this, in.keysOwnPointer ? in.focusedButton : 0,
+                   glyphButtons);
 }
 
 }  // namespace qs

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu/menu_context.h"
+#include "ui/prompt_glyphs.h"
 #include "ui/screen.h"
 
 namespace qs {
@@ -40,11 +41,17 @@ class MenuDialog : public MenuScreen {
 public:
     using MenuScreen::MenuScreen;
 
-    void hover(uint32_t /*now*/) override { menu_.hoverObjectButtons(buttons_, true, false); }
+    void hover(uint32_t /*now*/) override {
+        menu_.hoverObjectButtons(buttons_, true, false);
+        showGlyphs();
+    }
     std::vector<FocusTarget> focusTargets() const override { return menu_.targetsOf(buttons_); }
 
 protected:
+    // The keys or pad buttons that press its buttons, for the device last used.
+    void showGlyphs();
     std::vector<ObjectRef> buttons_;
+    PromptGlyphs glyphs_;
 };
 
 }  // namespace qs

@@ -822,7 +822,8 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
     // The window losing and getting back the focus leaves the player's pause as it was.
     s.addAt(s.now(), "focus_lost").addAt(s.now() + 50, "focus_gained").wait(200).dump("focusBack");
     s.pad("start").dump("resumed");
-    s.pad("b").dump("exitDialog").pad("dpright", kKeyGap).dump("exitNo").pad("a").dump("backInGame");
+    s.pad("b").dump("exitDialog").addAt(s.now() - 10, "dump_state " + (dir / "exitObjects.json").string() + " objects");
+    s.pad("dpright", kKeyGap).dump("exitNo").pad("a").dump("backInGame");
     // Pulled out in play, the pad leaves the game paused; plugged in again, Start plays on.
     s.addAt(s.now(), "pad_removed").wait(300).dump("unplugged").addAt(s.now(), "pad_added").wait(100);
     s.pad("start").dump("replugged");
@@ -870,6 +871,11 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
     EXPECT_EQ(screenOf(dumpOf(dir, "resumed")), kNoScreen);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "exitDialog")), "screenKind"), 16);
     EXPECT_EQ(number(jsonValue(dumpOf(dir, "exitNo"), "input"), "focusedButton"), 2);
+    // The dialog shows the pad's buttons that press its own: A on the focused one, B on "no".
+    const std::string exitObjects = dumpOf(dir, "exitObjects");
+    EXPECT_NE(exitObjects.find("\"glyph_pad_a\""), std::string::npos);
+    EXPECT_NE(exitObjects.find("\"glyph_pad_b\""), std::string::npos);
+    EXPECT_EQ(exitObjects.find("\"glyph_key_enter\""), std::string::npos);
     EXPECT_EQ(number(gameOf(dumpOf(dir, "backInGame")), "state"), 0);
     EXPECT_EQ(screenOf(dumpOf(dir, "unplugged")), kPause);
     EXPECT_EQ(number(jsonValue(dumpOf(dir, "unplugged"), "input"), "padsPlugged"), 0);

@@ -10,6 +10,7 @@ namespace qs {
 
 void OverlayScreen::findButtons(const std::string& tag, const std::vector<std::string>& names) {
     buttons_.clear();
+    tag_ = tag;
     for (const std::string& name : names) {
         const int slot = c_.ctx.sceneObjects->FindSceneObject(name, 0, tag);
         if (slot < 0) c_.ctx.log.error(tag + " has no button \"" + name + "\"");
@@ -42,6 +43,9 @@ void OverlayScreen::hover(uint32_t) {
         button->sprites[0]->animPos = over ? (in.pressedButton == number ? 2 : 1) : 0;
         button->sprites[0]->animSpeed = 0;
     }
+    std::vector<PromptGlyphs::Button> glyphButtons;
+    for (size_t i = 0; i < buttons_.size(); ++i) glyphButtons.push_back({static_cast<int>(i) + 1, buttons_[i]});
+    glyphs_.update(objects, tag_, in.device, *this, in.keysOwnPointer ? in.focusedButton : 0, glyphButtons);
 }
 
 int OverlayScreen::addWatchButton(int x, int y) {

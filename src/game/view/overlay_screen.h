@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_command.h"
+#include "ui/prompt_glyphs.h"
 #include "ui/screen.h"
 
 namespace qs {
@@ -50,6 +51,8 @@ protected:
 
     OverlayContext& c_;
     std::vector<int> buttons_;
+    std::string tag_;  // the dialog's tag, which its buttons (and their glyphs) carry
+    PromptGlyphs glyphs_;
 };
 
 // The mode's title text for the try-again screen.
