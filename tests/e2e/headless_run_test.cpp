@@ -202,5 +202,35 @@ TEST(WindowRun, OpensAWindowUnderXvfb) {
     EXPECT_NE(run.output.find("\"soundReady\":true"), std::string::npos) << run.output;
 }
 
+// A window's script drives a virtual pad through SDL's own game controller events: plugged in,
+// its stick turns the cannon, Start pauses and plays on, and pulled out it pauses the game.
+TEST(WindowRun, AVirtualPadPlaysThroughTheDesktopsOwnEvents) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    auto dump = [&](const char* name) { return (dir / (std::string(name) + ".json")).string(); };
+    auto script = dir.write("pad.script", "300 pad_added\n"
+                                          "1500 pad_axis leftx -1\n2300 pad_axis leftx 0\n"
+                                          "2500 dump_state " + dump("aimed") + "\n"
+                                          "2600 pad_button start down\n2650 pad_button start up\n"
+                                          "3000 dump_state " + dump("paused") + "\n"
+                                          "3100 pad_button start down\n3150 pad_button start up\n"
+                                          "3500 dump_state " + dump("played") + "\n"
+                                          "3600 pad_removed\n"
+                                          "4000 dump_state " + dump("removed") + "\n4100 quit\n");
+    RunResult run = runCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' " +
+                               game() + " --data " + dataDir() + " --user-dir " + (dir / "user").string() +
+                               " --start-game arcade --seed 2 --script " + script.string() + " 2>&1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto input = [&](const char* name) { return jsonValue(readFile(dump(name)), "input"); };
+    EXPECT_EQ(jsonNumber(input("aimed"), "padsPlugged"), 1) << run.output;
+    EXPECT_NE(input("aimed").find("\"device\":\"pad\""), std::string::npos);
+    EXPECT_GT(std::stod(jsonValue(jsonValue(readFile(dump("aimed")), "game"), "aimAngle")), 0.2);
+    EXPECT_EQ(jsonNumber(input("paused"), "ScreenKind"), 18);
+    EXPECT_EQ(jsonNumber(input("played"), "ScreenKind"), 0);
+    EXPECT_EQ(jsonNumber(input("removed"), "padsPlugged"), 0);
+    EXPECT_EQ(jsonNumber(input("removed"), "ScreenKind"), 18) << "pulled out in play, the pad pauses the game";
+}
+
 }  // namespace
 }  // namespace qs

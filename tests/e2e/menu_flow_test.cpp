@@ -741,7 +741,9 @@ TEST(MenuFlow, KeysAloneNameAPlayerVisitEveryScreenAndPlay) {
     s.dump("first").type("Kim").key("enter").dump("named");
     // The first arrow shows the focus on Start; the next ones walk down the buttons.
     s.key("down", kKeyGap).dump("focused");
-    s.key("down", kKeyGap).key("enter").dump("options").key("escape").dump("menu1");
+    s.key("down", kKeyGap).key("enter").dump("options");
+    for (int i = 0; i < 4; ++i) s.key("down", kKeyGap);  // music, sound, window, messages, controls
+    s.key("enter").dump("controls").key("escape").dump("optionsAgain").key("escape").dump("menu1");
     s.key("down", kKeyGap).key("down", kKeyGap).key("enter").dump("records").key("escape");
     s.key("down", kKeyGap).key("down", kKeyGap).key("down", kKeyGap).key("enter").dump("help");
     s.key("right").dump("help2").key("escape");
@@ -765,6 +767,7 @@ TEST(MenuFlow, KeysAloneNameAPlayerVisitEveryScreenAndPlay) {
         const char* dump;
         int screen;
     } screens[] = {{"first", kNameEntry}, {"named", kMainMenu},   {"options", kOptions},     {"menu1", kMainMenu},
+                   {"controls", kControls},  {"optionsAgain", kOptions},
                    {"records", kRecords}, {"help", kHelp},        {"help2", kHelp},          {"players", kPlayerList},
                    {"exitQuestion", kExitQuestion},               {"menu2", kMainMenu},      {"gameType", kGameType},
                    {"message", kGameMessage}};
@@ -809,7 +812,9 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
     s.shot("keyboard").dump("first").pad("dpleft", kKeyGap).pad("a", kKeyGap).pad("dpright", kKeyGap);
     s.pad("a", kKeyGap).dump("typed").pad("start").dump("named");
     s.pad("dpdown", kKeyGap).dump("focused");
-    s.pad("dpdown", kKeyGap).pad("a").dump("options").pad("b").dump("menu1");
+    s.pad("dpdown", kKeyGap).pad("a").dump("options");
+    for (int i = 0; i < 4; ++i) s.pad("dpdown", kKeyGap);
+    s.pad("a").dump("controls").pad("b").dump("optionsAgain").pad("b").dump("menu1");
     s.pad("dpdown", kKeyGap).pad("dpdown", kKeyGap).pad("a").dump("records").pad("b");
     s.pad("dpdown", kKeyGap).pad("dpdown", kKeyGap).pad("dpdown", kKeyGap).pad("a").dump("help");
     s.pad("dpright").dump("help2").pad("b");
@@ -838,6 +843,7 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
         const char* dump;
         int screen;
     } screens[] = {{"first", kNameEntry}, {"typed", kNameEntry}, {"named", kMainMenu}, {"options", kOptions},
+                   {"controls", kControls},  {"optionsAgain", kOptions},
                    {"menu1", kMainMenu},  {"records", kRecords}, {"help", kHelp},      {"help2", kHelp},
                    {"players", kPlayerList}, {"exitQuestion", kExitQuestion},          {"menu2", kMainMenu},
                    {"gameType", kGameType},  {"message", kGameMessage}};
