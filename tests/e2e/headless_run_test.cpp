@@ -209,15 +209,17 @@ TEST(WindowRun, AVirtualPadPlaysThroughTheDesktopsOwnEvents) {
         GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
     auto dump = [&](const char* name) { return (dir / (std::string(name) + ".json")).string(); };
+    // A window's time is real: the game has been up for a while (even in a slow sanitizer
+    // build) before the stick moves.
     auto script = dir.write("pad.script", "300 pad_added\n"
-                                          "1500 pad_axis leftx -1\n2300 pad_axis leftx 0\n"
-                                          "2500 dump_state " + dump("aimed") + "\n"
-                                          "2600 pad_button start down\n2650 pad_button start up\n"
-                                          "3000 dump_state " + dump("paused") + "\n"
-                                          "3100 pad_button start down\n3150 pad_button start up\n"
-                                          "3500 dump_state " + dump("played") + "\n"
-                                          "3600 pad_removed\n"
-                                          "4000 dump_state " + dump("removed") + "\n4100 quit\n");
+                                          "4000 pad_axis leftx -1\n4800 pad_axis leftx 0\n"
+                                          "5000 dump_state " + dump("aimed") + "\n"
+                                          "5100 pad_button start down\n5150 pad_button start up\n"
+                                          "5500 dump_state " + dump("paused") + "\n"
+                                          "5600 pad_button start down\n5650 pad_button start up\n"
+                                          "6000 dump_state " + dump("played") + "\n"
+                                          "6100 pad_removed\n"
+                                          "6500 dump_state " + dump("removed") + "\n6600 quit\n");
     RunResult run = runCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' " +
                                game() + " --data " + dataDir() + " --user-dir " + (dir / "user").string() +
                                " --start-game arcade --seed 2 --script " + script.string() + " 2>&1");

@@ -146,12 +146,7 @@ void GameScene::watchStep() {
 
 void GameScene::endWatching() {
     const WatchReturn back = watch_->back();
-    watch_->leave();
-    ctx_.playbackShown = {};
-    session_->game().grid.setView(nullptr);
-    session_ = std::move(parked_);
-    watch_.reset();
-    ctx_.session = session_.get();
+    dropWatch();
     ctx_.input.pressedButton = -1;
     if (back == WatchReturn::kQuit) {
         ctx_.frame.closeRequested = true;
