@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/log.h"
@@ -60,5 +61,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::GameOptions shipped = qs::defaultOptions();
     qs::applyOptionsText(shipped, text, log);
     if (shipped.move_cnt < 1 || shipped.move_cnt > 160 || shipped.ball_step < 1) abort();
+
+    // Whatever the binding lines, every action of play keeps a key and a pad button of its own,
+    // none of them one the game keeps for itself, and what the game writes it reads back.
+    for (qs::BindingDevice device : {qs::BindingDevice::kKeyboard, qs::BindingDevice::kPad}) {
+        for (int a = 0; a < qs::kActionCount; ++a) {
+            const auto action = static_cast<qs::Action>(a);
+            int kept = 0;
+            for (int code : o.bindings.of(device, action)) {
+                if (code == qs::kNoBinding) continue;
+                ++kept;
+                if (!qs::reservedBinding(device, code).empty()) abort();
+                const std::optional<qs::Action> holder =
+                    device == qs::BindingDevice::kPad ? o.bindings.actionOfPad(static_cast<qs::PadButton>(code))
+                                                      : o.bindings.actionOfKey(code);
+                if (holder != action) abort();
+            }
+            if (kept == 0) abort();
+        }
+    }
+    // (Over the shipped values, so that every number stands inside its range.)
+    qs::GameOptions again;
+    qs::applyOptionsText(again, qs::optionsText(shipped), log);
+    if (qs::optionsText(again) != qs::optionsText(shipped)) abort();
     return 0;
 }
