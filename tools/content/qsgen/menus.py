@@ -240,25 +240,37 @@ def checkbox_frames():
     return out, pad
 
 
+KEY_PAD = 3  # room around a small key for its hover glow
+
+
+def key_face(w, h, palette, state, seed):
+    """A small rounded key in the menus' style, in one of its three states (rest, hovered,
+    pressed), without its glyph; KEY_PAD pixels of room around it."""
+    W, H = w + 2 * KEY_PAD, h + 2 * KEY_PAD
+    top, bottom, glow = palette
+    if state == 1:
+        top, bottom = core.mix(top, glow, 0.25), core.mix(bottom, glow, 0.12)
+    elif state == 2:
+        top, bottom = core.darken(top, 0.35), core.darken(bottom, 0.2)
+    m = material.mask_of(W, H, _rect(KEY_PAD, KEY_PAD, w, h, 6))
+    img = core.blank(W, H)
+    if state == 1:
+        core.add(img, core.blur(core.tint_mask(m, glow, 0.9), 2.5))
+    core.over(img, material.plate(m, seed + state, top=top, bottom=bottom, bevel=1.8, grain=0, gloss=0.5))
+    core.over(img, material.metal_rim(W, H, lambda c: core.rounded_rect(c, KEY_PAD + 0.8, KEY_PAD + 0.8, w - 1.6,
+                                                                        h - 1.6, 5),
+                                      width=1.4, seed=5))
+    return img
+
+
 def small_button_frames(w, h, glyph):
     """Scroll arrows of the player list: a rounded key with an up or down triangle (none for
     the on-screen keyboard's keys, whose captions the game writes over them)."""
-    pad = 3
+    pad = KEY_PAD
     W, H = w + 2 * pad, h + 2 * pad
     out = []
     for state in range(3):
-        top, bottom, glow = PALETTE["main"]
-        if state == 1:
-            top, bottom = core.mix(top, glow, 0.25), core.mix(bottom, glow, 0.12)
-        elif state == 2:
-            top, bottom = core.darken(top, 0.35), core.darken(bottom, 0.2)
-        m = material.mask_of(W, H, _rect(pad, pad, w, h, 6))
-        img = core.blank(W, H)
-        if state == 1:
-            core.add(img, core.blur(core.tint_mask(m, glow, 0.9), 2.5))
-        core.over(img, material.plate(m, 60 + state, top=top, bottom=bottom, bevel=1.8, grain=0, gloss=0.5))
-        core.over(img, material.metal_rim(W, H, lambda c: core.rounded_rect(c, pad + 0.8, pad + 0.8, w - 1.6, h - 1.6, 5),
-                                          width=1.4, seed=5))
+        img = key_face(w, h, PALETTE["main"], state, 60)
         cx, cy, d = W / 2.0 + (1 if state == 2 else 0), H / 2.0 + (1 if state == 2 else 0), glyph
         if glyph is None:
             out.append(img)

@@ -51,18 +51,7 @@ def _rect(x, y, w, h, r):
 def _key(w, h, palette, state, seed, glyph):
     """A rounded key in the menus' style with a glyph drawn by glyph(ctx, cx, cy)."""
     W, H = w + 2 * PAD, h + 2 * PAD
-    top, bottom, glow = palette
-    if state == 1:
-        top, bottom = core.mix(top, glow, 0.25), core.mix(bottom, glow, 0.12)
-    elif state == 2:
-        top, bottom = core.darken(top, 0.35), core.darken(bottom, 0.2)
-    m = material.mask_of(W, H, _rect(PAD, PAD, w, h, 6))
-    img = core.blank(W, H)
-    if state == 1:
-        core.add(img, core.blur(core.tint_mask(m, glow, 0.9), 2.5))
-    core.over(img, material.plate(m, seed + state, top=top, bottom=bottom, bevel=1.8, grain=0, gloss=0.5))
-    core.over(img, material.metal_rim(W, H, lambda c: core.rounded_rect(c, PAD + 0.8, PAD + 0.8, w - 1.6, h - 1.6, 5),
-                                      width=1.4, seed=5))
+    img = menus.key_face(w, h, palette, state, seed)
     shift = 1 if state == 2 else 0
     cx, cy = W / 2.0 + shift, H / 2.0 + shift
 
