@@ -28,6 +28,7 @@ void Gameplay::particles(int type, int count, int kind, double x, double y, bool
 void Gameplay::copyPlayFrom(const Gameplay& other) {
     mode = other.mode;
     level = other.level;
+    board = other.board;
     now = other.now;
     GridView* view = grid.view();
     grid = other.grid;
@@ -76,9 +77,11 @@ bool startLevel(Gameplay& game, const FileSystem& files, Log& log) {
     grid.resetForLevel(game.mode);
     grid.configure(game.mode, game.options);
     if (game.mode == kModePuzzle) {
-        if (!ReadPuzzleLevel(files, log, levelFileName(kModePuzzle, game.level), game.level,
-                             game.levelValues, grid))
-            return false;
+        const std::optional<int> read =
+            game.board ? ReadPuzzleBoard(*game.board, log, game.level, game.levelValues, grid)
+                       : ReadPuzzleLevel(files, log, levelFileName(kModePuzzle, game.level), game.level,
+                                         game.levelValues, grid);
+        if (!read) return false;
     } else {
         if (!ReadArcadeLevel(files, log, game.mode, game.level, game.levelValues, grid)) return false;
         grid.setArcadeWidths();

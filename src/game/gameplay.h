@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct Gameplay {
 
     GameMode mode = kModeArcade;
     int level = 1;
+    // A puzzle game of one board instead of the numbered level files (shared by copies).
+    std::shared_ptr<const PuzzleBoard> board;
     // The game clock (ms) of the step being played: every deadline compares with it.
     uint32_t now = 0;
     BallGrid grid;

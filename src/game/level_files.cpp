@@ -182,11 +182,33 @@ bool ReadArcadeLevel(const FileSystem& files, Log& log, GameMode mode, int level
     return true;
 }
 
+namespace {
+
+// The puzzle text read into the grid and values; `lastLevel` is what the level file says of
+// the levels after it.
+std::optional<int> readPuzzleText(const std::string& contents, LevelReader& reader, int lastLevel,
+                                  LevelValues& values, BallGrid& grid);
+
+}  // namespace
+
 std::optional<int> ReadPuzzleLevel(const FileSystem& files, Log& log, const std::string& fileName,
                                    int level, LevelValues& values, BallGrid& grid) {
     LevelReader reader(log, fileName);
     std::optional<std::string> contents = readLevelFile(files, reader, fileName);
     if (!contents) return std::nullopt;
+    return readPuzzleText(*contents, reader, lastLevelFor(files, kModePuzzle, level), values, grid);
+}
+
+std::optional<int> ReadPuzzleBoard(const PuzzleBoard& board, Log& log, int level, LevelValues& values,
+                                   BallGrid& grid) {
+    LevelReader reader(log, board.name);
+    return readPuzzleText(board.text, reader, level, values, grid);
+}
+
+namespace {
+
+std::optional<int> readPuzzleText(const std::string& contents, LevelReader& reader, int lastLevel,
+                                  LevelValues& values, BallGrid& grid) {
 
     LevelValues next = values;
     next.levelBonusList.clear();
@@ -200,7 +222,7 @@ std::optional<int> ReadPuzzleLevel(const FileSystem& files, Log& log, const std:
 
     bool afterHash = false;
     int count = 0;
-    for (const DataLine& line : dataLines(*contents)) {
+    for (const DataLine& line : dataLines(contents)) {
         if (trim(line.text) == "#") {
             afterHash = true;
             count = 0;
@@ -293,7 +315,7 @@ std::optional<int> ReadPuzzleLevel(const FileSystem& files, Log& log, const std:
     next.pushInterval = *pushInterval;
     next.firstRowShift = *shift;
     next.pendingDescent = 360;
-    next.lastLevel = lastLevelFor(files, kModePuzzle, level);
+    next.lastLevel = lastLevel;
     values = std::move(next);
 
     grid.rows = kFirstPuzzleRow + 1;
@@ -305,5 +327,7 @@ std::optional<int> ReadPuzzleLevel(const FileSystem& files, Log& log, const std:
     }
     return *shift;
 }
+
+}  // namespace
 
 }  // namespace qs

@@ -49,4 +49,16 @@ bool ReadArcadeLevel(const FileSystem& files, Log& log, GameMode mode, int level
 std::optional<int> ReadPuzzleLevel(const FileSystem& files, Log& log, const std::string& fileName,
                                    int level, LevelValues& values, BallGrid& grid);
 
+// A puzzle that is not one of the numbered files: a generated one (endless, the daily
+// board) or one a player opened. Its text is a puzzle level file; it is a game of its own,
+// so it is always the last level.
+struct PuzzleBoard {
+    std::string name;  // for messages: a file name or "endless 1234"
+    std::string text;
+};
+
+// Reads a board as ReadPuzzleLevel reads a file; messages name the board.
+std::optional<int> ReadPuzzleBoard(const PuzzleBoard& board, Log& log, int level, LevelValues& values,
+                                   BallGrid& grid);
+
 }  // namespace qs

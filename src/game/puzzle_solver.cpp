@@ -180,27 +180,19 @@ void judgeTries(const ShotSimulator& position, size_t parent, Random& scratch, s
     }
 }
 
-}  // namespace
+using Clock = std::chrono::steady_clock;
 
-SolverResult solvePuzzle(const SolverSetup& setup, Log& log) {
-    const auto started = std::chrono::steady_clock::now();
+// The beam search from `root`, a position waiting for its first shot.
+SolverResult search(std::unique_ptr<ShotSimulator> root, const SolverSetup& setup, Clock::time_point started) {
     SolverResult result;
     result.level = setup.level;
     result.seed = setup.seed;
+    result.loaded = true;
     auto finish = [&]() {
         result.ms = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
         return result;
     };
-
-    SimulatorSetup simSetup;
-    simSetup.contentRoot = setup.contentRoot;
-    simSetup.mode = kModePuzzle;
-    simSetup.level = setup.level;
-    simSetup.seed = setup.seed;
-    auto root = std::make_unique<ShotSimulator>(log);
-    if (!root->load(simSetup)) return finish();
-    result.loaded = true;
     if (root->complete()) {
         result.solved = true;
         return finish();
@@ -223,7 +215,7 @@ SolverResult solvePuzzle(const SolverSetup& setup, Log& log) {
         std::vector<size_t> takenFrom(frontier.size(), 0);
         for (const Try& t : tries) {
             if (static_cast<int>(next.size()) >= beam) break;
-            if (result.nodes >= setup.nodeBudget) {
+            if (result.nodes >= setup.nodeBudget || (setup.cancel && setup.cancel->load())) {
                 result.budgetSpent = true;
                 return finish();
             }
@@ -258,6 +250,38 @@ SolverResult solvePuzzle(const SolverSetup& setup, Log& log) {
     }
     if (!frontier.empty()) result.budgetSpent = true;  // out of shots rather than out of moves
     return finish();
+}
+
+}  // namespace
+
+SolverResult solvePuzzle(const SolverSetup& setup, Log& log) {
+    const auto started = Clock::now();
+    SimulatorSetup simSetup;
+    simSetup.contentRoot = setup.contentRoot;
+    simSetup.mode = kModePuzzle;
+    simSetup.level = setup.level;
+    simSetup.seed = setup.seed;
+    simSetup.board = setup.board;
+    auto root = std::make_unique<ShotSimulator>(log);
+    if (!root->load(simSetup)) {
+        SolverResult result;
+        result.level = setup.level;
+        result.seed = setup.seed;
+        result.ms = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+        return result;
+    }
+    return search(std::move(root), setup, started);
+}
+
+SolverResult solvePuzzleFrom(std::unique_ptr<ShotSimulator> start, const SolverSetup& limits) {
+    const auto started = Clock::now();
+    if (!start) {
+        SolverResult result;
+        result.level = limits.level;
+        return result;
+    }
+    return search(std::move(start), limits, started);
 }
 
 std::string solverResultJson(const SolverResult& r) {

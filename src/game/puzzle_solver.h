@@ -1,13 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qs {
 
 class Log;
+class ShotSimulator;
+struct PuzzleBoard;
 
 struct SolverSetup {
     std::filesystem::path contentRoot;
@@ -19,6 +23,10 @@ struct SolverSetup {
     int beamWidth = 60;
     // The search gives up beyond this many shots.
     int maxShots = 80;
+    // A board to solve instead of the level file (`level` then only numbers it).
+    std::shared_ptr<const PuzzleBoard> board;
+    // Set from another thread, the search stops at its next shot (budget spent).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // One shot of a solution.
@@ -53,6 +61,9 @@ struct SolverResult {
 // and the first position with every crystal collected ends the search. With a beam as wide
 // as the tries the search is exhaustive, so the shots found are the fewest possible.
 SolverResult solvePuzzle(const SolverSetup& setup, Log& log);
+// The same search from a position already on the board (a game in progress, see
+// ShotSimulator::adopt); the setup gives only the limits. `shots` counts from there.
+SolverResult solvePuzzleFrom(std::unique_ptr<ShotSimulator> start, const SolverSetup& limits);
 
 // {"level":..,"seed":..,"solved":..,"shots":..,"pushes":..,"nodes":..,"ms":..,
 //  "budget_spent":..,"moves":[{"angle":..,"swap":..,"kind":..,"column":..,"row":..}, ...]}

@@ -80,6 +80,7 @@ bool ShotSimulator::load(const SimulatorSetup& setup) {
     progress_->save(setup.mode, start);
     session_ = std::make_unique<GameSession>(options_, combos_, random_, files_, log_, *progress_);
     session_->game().aim.smoothTurn = false;
+    session_->game().board = setup.board;
     shotsFired_ = 0;
     now_ = 1000;
     session_->beginGame(setup.mode, now_);
@@ -288,6 +289,25 @@ std::unique_ptr<ShotSimulator> ShotSimulator::clone() const {
                                                        copy->log_, *copy->progress_);
         copy->session_->copyPlayFrom(*session_);
     }
+    return copy;
+}
+
+std::unique_ptr<ShotSimulator> ShotSimulator::adopt(const GameSession& live, const GameOptions& options,
+                                                    const std::vector<ComboText>& combos, Log& log) {
+    if (!live.mayFire()) return nullptr;
+    auto copy = std::make_unique<ShotSimulator>(log);
+    copy->options_ = options;
+    copy->combos_ = combos;
+    copy->random_ = live.game().random;
+    copy->setup_.mode = live.game().mode;
+    copy->setup_.level = live.level();
+    copy->setup_.board = live.game().board;
+    copy->now_ = live.game().now;
+    copy->progress_ = std::make_unique<MemoryProgressStore>();
+    copy->session_ = std::make_unique<GameSession>(copy->options_, copy->combos_, copy->random_, copy->files_,
+                                                   copy->log_, *copy->progress_);
+    copy->session_->copyPlayFrom(live);
+    copy->session_->game().aim.smoothTurn = false;
     return copy;
 }
 

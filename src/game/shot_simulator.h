@@ -45,6 +45,8 @@ struct SimulatorSetup {
     std::string optionOverrides;
     // List particle and trail events too (they are many).
     bool withParticles = false;
+    // A puzzle board to play instead of the level file (puzzle mode; `level` only numbers it).
+    std::shared_ptr<const PuzzleBoard> board;
 };
 
 // Plays shots on a level without a window, menus or clock: every shot is fired, the ball
@@ -73,6 +75,12 @@ public:
     // An independent copy of the level being played (field, queue, timers and generator):
     // shots played on the copy leave this one as it is.
     std::unique_ptr<ShotSimulator> clone() const;
+    // A simulator that plays on from a live session's position (its field, queue, timers and
+    // generator state), with copies of the options and combos: shots on it leave the live
+    // game as it is, and it may be played on another thread. Nothing when the live game is
+    // not waiting for a shot.
+    static std::unique_ptr<ShotSimulator> adopt(const GameSession& live, const GameOptions& options,
+                                                const std::vector<ComboText>& combos, Log& log);
 
     // The state alone (grid, scores, counters) as a JSON object.
     void writeState(JsonWriter& json) const;
