@@ -9,9 +9,10 @@ namespace qs {
 
 namespace {
 
-constexpr const char* kNames[kActionCount] = {"aim_left", "aim_right", "fire", "swap", "rocket", "pause", "leave"};
-constexpr const char* kTitles[kActionCount] = {"Aim left", "Aim right", "Fire", "Swap", "Paint rocket", "Pause",
-                                               "Leave"};
+constexpr const char* kNames[kActionCount] = {"aim_left", "aim_right", "fire", "swap",    "rocket",
+                                              "pause",    "leave",     "undo", "restart", "hint"};
+constexpr const char* kTitles[kActionCount] = {"Aim left", "Aim right", "Fire",        "Swap",          "Paint rocket",
+                                               "Pause",    "Leave",     "Undo a shot", "Restart level", "Hint"};
 
 constexpr int kNone = Bindings::kNone;
 
@@ -35,14 +36,15 @@ constexpr KeyName kKeyNames[] = {
 
 BindingTable defaultKeyBindings() {
     return {{{kVkLeft, kNone}, {kVkRight, kNone}, {kVkSpace, kVkUp}, {kVkDown, kVkTab}, {kVkR, kNone},
-             {kVkP, kNone}, {kVkEscape, kNone}}};
+             {kVkP, kNone}, {kVkEscape, kNone}, {kVkZ, kVkBack}, {kVkHome, kNone}, {kVkH, kNone}}};
 }
 
 BindingTable defaultPadBindings() {
     return {{{pad(PadButton::kDpLeft), kNone}, {pad(PadButton::kDpRight), kNone}, {pad(PadButton::kA), kNone},
              {pad(PadButton::kX), pad(PadButton::kY)},
              {pad(PadButton::kLeftShoulder), pad(PadButton::kRightShoulder)}, {pad(PadButton::kStart), kNone},
-             {pad(PadButton::kB), pad(PadButton::kBack)}}};
+             {pad(PadButton::kB), pad(PadButton::kBack)}, {pad(PadButton::kDpDown), kNone},
+             {pad(PadButton::kRightStick), kNone}, {pad(PadButton::kDpUp), kNone}}};
 }
 
 const Bindings::Slots& Bindings::of(BindingDevice device, Action action) const {

@@ -13,8 +13,9 @@ namespace qs {
 // What the player does in play, each bound to up to two keys of the keyboard and up to two
 // buttons of a pad. The menus keep their own fixed keys (the arrows, Enter, Escape; the
 // d-pad, A, B), so a binding can never lock a player out of them.
-enum class Action : int { kAimLeft, kAimRight, kFire, kSwap, kRocket, kPause, kLeave };
-inline constexpr int kActionCount = 7;
+// The last three are the puzzles' aids: take a shot back, start the level over, ask for a hint.
+enum class Action : int { kAimLeft, kAimRight, kFire, kSwap, kRocket, kPause, kLeave, kUndo, kRestart, kHint };
+inline constexpr int kActionCount = 10;
 
 enum class BindingDevice { kKeyboard, kPad };
 
@@ -35,7 +36,8 @@ struct Bindings {
 
     // Left and Right aim, Space or Up fires, Down or Tab swaps, R the rocket, P pauses, Escape
     // leaves; on a pad the d-pad aims, A fires, X or Y swaps, a shoulder fires the rocket,
-    // Start pauses, B or Back leaves.
+    // Start pauses, B or Back leaves. In a puzzle Z or Backspace takes a shot back, Home starts
+    // the level over and H asks for a hint; on a pad d-pad down, the right stick and d-pad up.
     static Bindings defaults() { return {}; }
 
     const Slots& of(BindingDevice device, Action action) const;

@@ -25,9 +25,11 @@ enum VirtualKey : int {
     kVkInsert = 45,
     kVkDelete = 46,
     kVk0 = 48,
-    kVkA = 65,
+    kVkA = 65,  // letters run from kVkA to kVkZ as their capitals
+    kVkH = 72,
     kVkP = 80,
-    kVkR = 82,  // letters run from kVkA to 'Z' as their capitals
+    kVkR = 82,
+    kVkZ = 90,
     kVkNumpad0 = 96,
     kVkF1 = 112,
     kVkMinus = 189,

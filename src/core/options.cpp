@@ -93,6 +93,9 @@ const OptionKey kKeys[] = {
     binding("key_rocket", kKeyboardBinding, Action::kRocket),
     binding("key_pause", kKeyboardBinding, Action::kPause),
     binding("key_leave", kKeyboardBinding, Action::kLeave),
+    binding("key_undo", kKeyboardBinding, Action::kUndo),
+    binding("key_restart", kKeyboardBinding, Action::kRestart),
+    binding("key_hint", kKeyboardBinding, Action::kHint),
     binding("pad_aim_left", kPadBinding, Action::kAimLeft),
     binding("pad_aim_right", kPadBinding, Action::kAimRight),
     binding("pad_fire", kPadBinding, Action::kFire),
@@ -100,6 +103,9 @@ const OptionKey kKeys[] = {
     binding("pad_rocket", kPadBinding, Action::kRocket),
     binding("pad_pause", kPadBinding, Action::kPause),
     binding("pad_leave", kPadBinding, Action::kLeave),
+    binding("pad_undo", kPadBinding, Action::kUndo),
+    binding("pad_restart", kPadBinding, Action::kRestart),
+    binding("pad_hint", kPadBinding, Action::kHint),
 };
 
 const OptionKey* findKey(const std::string& key) {

@@ -31,6 +31,9 @@ std::string describe(const GameCommand& command) {
             [](const command::TryAgain&) { return std::string("try_again"); },
             [](const command::NextLevel&) { return std::string("next_level"); },
             [](const command::ScorePieceArrived&) { return std::string("score_piece_arrived"); },
+            [](const command::Undo&) { return std::string("undo"); },
+            [](const command::Restart&) { return std::string("restart"); },
+            [](const command::Hint&) { return std::string("hint"); },
         },
         command);
 }

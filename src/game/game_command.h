@@ -32,13 +32,17 @@ struct ShowTryAgain {};       // lost past a checkpoint: offer to go back to it
 struct TryAgain {};           // play the level (puzzle) or the checkpoint again
 struct NextLevel {};          // the statistics were read: on to the next level
 struct ScorePieceArrived {};  // a score piece reached the gauge: the bar may rise
+struct Undo {};               // puzzle: take back the last shot
+struct Restart {};            // puzzle: the level as it was before its first shot
+struct Hint {};               // puzzle: the player asked for the next shot (counted; shown by the scene)
 
 }  // namespace command
 
 using GameCommand = std::variant<command::Pointer, command::AimAngle, command::Fire, command::Swap, command::FireRocket,
                                  command::Hurry, command::Escape, command::OpenExitDialog, command::CloseExitDialog,
                                  command::LeaveForMenu, command::ShowRecords, command::ShowTryAgain, command::TryAgain,
-                                 command::NextLevel, command::ScorePieceArrived>;
+                                 command::NextLevel, command::ScorePieceArrived, command::Undo, command::Restart,
+                                 command::Hint>;
 
 // The name of a command as logs, dumps and shot lists write it ("fire", "pointer 400 300").
 std::string describe(const GameCommand& command);

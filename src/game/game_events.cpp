@@ -45,6 +45,7 @@ const char* eventTypeName(GameEvent::Type type) {
         case GameEvent::kHideOverlay: return "hide";
         case GameEvent::kShowRecords: return "records";
         case GameEvent::kLeaveForMenu: return "leave";
+        case GameEvent::kFieldRestored: return "field_restored";
     }
     return "unknown";
 }

@@ -50,6 +50,7 @@ struct GameEvent {
         kHideOverlay,       // hide the overlay `value`
         kShowRecords,       // the records screen after a game
         kLeaveForMenu,      // back to the menu
+        kFieldRestored,     // a shot was taken back: the field is redrawn from the grid
     };
 
     Type type = kSound;

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/random.h"
 #include "game/bombs.h"
 #include "game/matching.h"
 #include "game/nearest.h"
@@ -68,6 +69,19 @@ GameSession::GameSession(const GameOptions& options, const std::vector<ComboText
     initBonusTable(game_);
     game_.aim.smoothTurn = true;
 }
+
+struct GameSession::Snapshot {
+    explicit Snapshot(const GameSession& from)
+        : random(from.game_.random), game(from.game_.options, from.game_.combos, random), play(from.play_) {
+        game.copyPlayFrom(from.game_);
+        game.events.clear();
+    }
+    Random random;
+    Gameplay game;
+    PlayState play;
+};
+
+GameSession::~GameSession() = default;
 
 void GameSession::copyPlayFrom(const GameSession& o) {
     game_.copyPlayFrom(o.game_);
@@ -474,7 +488,58 @@ void GameSession::handleCommand(const GameCommand& command) {
         tryAgain();
     } else if (std::holds_alternative<command::NextLevel>(command)) {
         nextLevel();
+    } else if (std::holds_alternative<command::Undo>(command)) {
+        undo(false);
+    } else if (std::holds_alternative<command::Restart>(command)) {
+        undo(true);
+    } else if (std::holds_alternative<command::Hint>(command)) {
+        if (g.mode == kModePuzzle && play_.state == kGamePlaying) {
+            ++levelAids_.hints;
+            assists_ |= kAssistHint;
+        }
     }
+}
+
+void GameSession::dropUndo() { undo_.clear(); }
+
+bool GameSession::mayUndo() const {
+    const Gameplay& g = game_;
+    return g.mode == kModePuzzle && !undo_.empty() && play_.state == kGamePlaying && !g.ball &&
+           !play_.levelStartRequested && g.pendingClimb == 0 && g.bombDeadline == 0 && g.rockets.empty();
+}
+
+void GameSession::undo(bool toLevelStart) {
+    if (!mayUndo()) return;
+    std::unique_ptr<Snapshot> back;
+    if (toLevelStart) {
+        back = std::move(undo_.front());
+        undo_.clear();
+        ++levelAids_.restarts;
+    } else {
+        back = std::move(undo_.back());
+        undo_.pop_back();
+        ++levelAids_.undos;
+        assists_ |= kAssistUndo;
+    }
+    // The clock, the step count and the pointer go on; everything that plays goes back.
+    const uint64_t steps = play_.steps;
+    const uint32_t now = play_.now;
+    const int pointerX = play_.pointerX, pointerY = play_.pointerY;
+    EventList events = std::move(game_.events);
+    game_.copyPlayFrom(back->game);
+    game_.events = std::move(events);
+    game_.random = back->random;
+    game_.now = now;
+    play_ = back->play;
+    play_.steps = steps;
+    play_.now = now;
+    play_.pointerX = pointerX;
+    play_.pointerY = pointerY;
+    // Deadlines of the past catch up at once.
+    play_.nextScoreStep = now;
+    play_.shownScore = game_.score.totalScore;
+    emit(GameEvent::kFieldRestored);
+    emit(GameEvent::kQueueChanged);
 }
 
 void GameSession::fire() {
@@ -483,6 +548,11 @@ void GameSession::fire() {
     // The path on show may be older than the field: a bomb can go off after it was drawn.
     g.updatePath();
     if (g.path.count() == 0) return;
+    if (g.mode == kModePuzzle) {
+        // The level's first position is kept whatever the depth: a restart goes back to it.
+        if (undo_.size() >= kUndoLimit) undo_.erase(undo_.begin() + 1);
+        undo_.push_back(std::make_unique<Snapshot>(*this));
+    }
     const QueuedBall ball = g.queue.current;
     if (ball.kind == kCellBigBomb) emit(GameEvent::kStopBurning);
     qs::fire(g, ball.kind, ball.tint, ball.bonus);

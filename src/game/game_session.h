@@ -30,6 +30,18 @@ enum GameState : int {
 // What the statistics screen presents after a level.
 enum class StatisticsKind { kBestShot, kNewItem, kGameWon };
 
+// The help a player took in a puzzle: counted per level (the statistics show them) and, as
+// marks, over the whole game (its records row says it was assisted, and with what).
+struct PlayAids {
+    int undos = 0;
+    int restarts = 0;
+    int hints = 0;
+};
+enum Assist : unsigned {
+    kAssistUndo = 1u << 0,
+    kAssistHint = 1u << 1,
+};
+
 // A crystal on its way to the counter (50 equal steps).
 struct CrystalIcon {
     double x = 0, y = 0;
@@ -45,6 +57,7 @@ class GameSession {
 public:
     GameSession(const GameOptions& options, const std::vector<ComboText>& combos, Random& random,
                 const FileSystem& files, Log& log, ProgressStore& progress);
+    ~GameSession();
 
     // The picture of the grid, told of every cell change (the session keeps its own watcher
     // between the grid and it).
@@ -103,6 +116,13 @@ public:
     int pointerX() const { return play_.pointerX; }
     int pointerY() const { return play_.pointerY; }
 
+    // Puzzle: a shot to take back (the field at rest, a shot fired this level).
+    bool mayUndo() const;
+    int undoDepth() const { return static_cast<int>(undo_.size()); }
+    const PlayAids& levelAids() const { return levelAids_; }
+    // Kassist bits of everything taken during this game.
+    unsigned assists() const { return assists_; }
+
     bool crystalsArrived() const;
     // Firing is allowed now: playing, the cannon up, the net still, nothing flying or climbing,
     // and a path on show.
@@ -143,6 +163,8 @@ private:
     void showTryAgain();
     void tryAgain();
     void saveProgress();
+    void undo(bool toLevelStart);
+    void dropUndo();
     int fastDropStartRow() const;
     void emit(GameEvent::Type type, const char* name = "", int value = 0);
     void emitOverlay(GameEvent::Type type, Overlay overlay);
@@ -205,6 +227,14 @@ private:
         bool recordsRequested = false;
     };
     PlayState play_;
+
+    // Puzzle: the play as it stood before each shot of the level, the last on top, with the
+    // generator as it was (the queue deals on from it). Not part of a copy: a copy plays on.
+    struct Snapshot;
+    std::vector<std::unique_ptr<Snapshot>> undo_;
+    PlayAids levelAids_;
+    unsigned assists_ = 0;
+    static constexpr size_t kUndoLimit = 400;
 };
 
 }  // namespace qs

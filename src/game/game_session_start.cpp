@@ -22,6 +22,7 @@ void GameSession::beginGame(GameMode mode, uint32_t now) {
     play_.now = now;
     game_.now = now;
     game_.mode = mode;
+    assists_ = 0;
     resetLevel();
     saved_ = progress_.load(mode);
     int level = saved_.level;
@@ -67,6 +68,7 @@ void GameSession::hurryLevelStart() {
 
 void GameSession::resetLevel() {
     Gameplay& g = game_;
+    dropUndo();
     endAllBonuses(g);
     g.bonusesLocked = false;
     if (g.ball) {
@@ -100,6 +102,7 @@ void GameSession::startLevel() {
     // Nothing of the last level reaches this one, whatever happened while the start waited
     // for the cannon.
     resetLevel();
+    levelAids_ = PlayAids{};
     resetBonuses(g);
     resetNet(g);
     g.score.comboCount = 0;

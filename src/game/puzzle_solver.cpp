@@ -215,7 +215,9 @@ SolverResult search(std::unique_ptr<ShotSimulator> root, const SolverSetup& setu
         std::vector<size_t> takenFrom(frontier.size(), 0);
         for (const Try& t : tries) {
             if (static_cast<int>(next.size()) >= beam) break;
-            if (result.nodes >= setup.nodeBudget || (setup.cancel && setup.cancel->load())) {
+            const bool outOfTime = setup.msBudget > 0 && (result.nodes & 15) == 0 &&
+                                   Clock::now() - started > std::chrono::milliseconds(setup.msBudget);
+            if (result.nodes >= setup.nodeBudget || (setup.cancel && setup.cancel->load()) || outOfTime) {
                 result.budgetSpent = true;
                 return finish();
             }

@@ -27,6 +27,9 @@ struct SolverSetup {
     std::shared_ptr<const PuzzleBoard> board;
     // Set from another thread, the search stops at its next shot (budget spent).
     const std::atomic<bool>* cancel = nullptr;
+    // Milliseconds of search at most (0: no limit). A result that must not depend on the
+    // machine (a proof, a rating) leaves it at 0 and counts nodes only.
+    long msBudget = 0;
 };
 
 // One shot of a solution.

@@ -25,12 +25,12 @@ constexpr const char* kFont = "graphics\\fonts\\font_crystal1.spr";
 constexpr const char* kCellFont = "graphics\\fonts\\font_taurus1.spr";
 // The table: a row an action from kFirstRow, the actions' names at kNamesX, a cell (a wide key
 // cap) in each column, and the message line under it.
-constexpr int kFirstRow = 142;
-constexpr int kRowStep = 34;
+constexpr int kFirstRow = 126;
+constexpr int kRowStep = 25;
 constexpr int kNamesX = 150;
 constexpr int kCellWidth = 129, kCellHeight = 24;
 constexpr int kColumnMiddle[2] = {334, 496};
-constexpr int kMessageY = 380;
+constexpr int kMessageY = 384;
 constexpr int kTextZ = 1013;
 constexpr int kBodyColour = 0xD6E4FF, kWarmColour = 0xFF9A4D, kGoldColour = 0xFFD257;
 

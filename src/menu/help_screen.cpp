@@ -145,14 +145,14 @@ void HelpScreen::showControlsPage() {
     SceneObjectList& objects = *ctx_.sceneObjects;
     constexpr const char* kFont = "graphics\\fonts\\font_crystal1.spr";
     constexpr int kColumns[3] = {318, 448, 568};  // mouse, keyboard, pad
-    constexpr int kTop = 134, kStep = 26, kZ = 200;
+    constexpr int kTop = 128, kStep = 21, kZ = 200;
     constexpr int kGold = 0xFFD257, kLabel = 0x9DBBEA, kBody = 0xD6E4FF;
     const char* const heads[3] = {"MOUSE", "KEYBOARD", "PAD"};
     for (int c = 0; c < 3; ++c)
         create_txt(objects, heads[c], kZ, kFont, kColumns[c], kTop, 0.72, kGold, "help_text", kAlignCentre);
     // The mouse's part of each action (it has no pause: the window losing the focus pauses).
     const char* const mouse[kActionCount] = {"move", "move", "left button", "right button", "right button", "",
-                                             "MENU button"};
+                                             "MENU button", "", "", ""};
     const Bindings& bindings = ctx_.options.bindings;
     for (int a = 0; a < kActionCount; ++a) {
         const Action action = static_cast<Action>(a);
@@ -169,6 +169,7 @@ void HelpScreen::showControlsPage() {
         "Menus: the arrows and Enter, or the d-pad and A; Escape or B goes back.",
         "A pad names a player on the keyboard drawn on the screen.",
         "Options > Controls changes the keys and buttons of play.",
+        "Puzzles: a shot undone or a hint marks the result as assisted.",
     };
     for (size_t i = 0; i < std::size(lines); ++i)
         create_txt(objects, lines[i], kZ, kFont, 400, notes + static_cast<int>(i) * 20, 0.68, kBody, "help_text",

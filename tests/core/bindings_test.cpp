@@ -56,7 +56,9 @@ TEST(Bindings, AKeyTheGameKeepsOrAnotherActionHasIsRefusedWithTheReason) {
         {kKeyboard, Action::kPause, kVkF1 + 10, "F11 switches the full screen"},
         {kPad, Action::kFire, static_cast<int>(PadButton::kB), "B is taken by Leave"},
         {kPad, Action::kFire, static_cast<int>(PadButton::kGuide), "the guide button belongs to the system"},
-        {kPad, Action::kPause, static_cast<int>(PadButton::kRightStick), ""},
+        {kPad, Action::kPause, static_cast<int>(PadButton::kLeftStick), ""},
+        {kPad, Action::kPause, static_cast<int>(PadButton::kRightStick), "RS is taken by Restart level"},
+        {kKeyboard, Action::kFire, kVkH, "H is taken by Hint"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(refuseBinding(bindings, c.device, c.action, c.code), c.refused) << c.code;
@@ -69,7 +71,9 @@ TEST(Bindings, APlayOfEveryActionFindsItsBinding) {
     EXPECT_EQ(bindings.actionOfKey(kVkReturn), std::nullopt);
     EXPECT_EQ(bindings.actionOfPad(PadButton::kY), Action::kSwap);
     EXPECT_EQ(bindings.actionOfPad(PadButton::kBack), Action::kLeave);
-    EXPECT_EQ(bindings.actionOfPad(PadButton::kDpUp), std::nullopt);
+    EXPECT_EQ(bindings.actionOfPad(PadButton::kDpUp), Action::kHint);
+    EXPECT_EQ(bindings.actionOfKey(kVkBack), Action::kUndo);
+    EXPECT_EQ(bindings.actionOfPad(PadButton::kLeftStick), std::nullopt);
 }
 
 // The options file: a binding a line; a line that names no key, or clashes, goes back to the

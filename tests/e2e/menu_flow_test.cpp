@@ -898,7 +898,7 @@ TEST(MenuFlow, APadAloneNamesAPlayerVisitsEveryScreenAndPlays) {
 TEST(MenuFlow, ABindingChosenOnTheControlsScreenIsStoredAndPlayedBy) {
     TempDir dir;
     writePlayers(dir, {quietPlayer("Ann")});
-    const Point controls{400, 416}, fireKey{334, 222}, firePad{496, 222}, swapKey{334, 256};
+    const Point controls{400, 416}, fireKey{334, 188}, firePad{496, 188}, swapKey{334, 213};
     Timeline s(dir);
     s.click(kOptionsButton).click(controls).dump("controls");
     s.click(fireKey).dump("waiting").key("f").dump("bound");
@@ -907,7 +907,7 @@ TEST(MenuFlow, ABindingChosenOnTheControlsScreenIsStoredAndPlayedBy) {
     s.click(swapKey).key("escape", kKeyGap).dump("kept");
     s.addAt(s.now(), "pad_added").click(firePad).pad("b").dump("padTaken");
     s.click(firePad).pad("y", kKeyGap).dump("padSwapTaken");
-    s.click(firePad).pad("rightstick").dump("padBound");
+    s.click(firePad).pad("leftstick").dump("padBound");
     s.key("escape").dump("options").key("escape");
     const RunResult run = runMenus(dir, dataDir(), s, s.now() + 100);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -924,14 +924,14 @@ TEST(MenuFlow, ABindingChosenOnTheControlsScreenIsStoredAndPlayedBy) {
         {"kept", "The binding stays."},
         {"padTaken", "B is taken by Leave: not changed."},
         {"padSwapTaken", "Y is taken by Swap: not changed."},
-        {"padBound", "Fire: RS"},
+        {"padBound", "Fire: LS"},
     };
     for (const auto& m : messages)
         EXPECT_EQ(jsonValue(menuOf(dumpOf(dir, m.dump)), "controlsMessage"), std::string("\"") + m.said + "\"") << m.dump;
     EXPECT_EQ(screenOf(dumpOf(dir, "options")), kOptions);
     const std::string options = readFile(dir / "user" / "options.txt");
     EXPECT_NE(options.find("key_fire=f\r\n"), std::string::npos) << options;
-    EXPECT_NE(options.find("pad_fire=rightstick\r\n"), std::string::npos) << options;
+    EXPECT_NE(options.find("pad_fire=leftstick\r\n"), std::string::npos) << options;
     EXPECT_NE(options.find("key_swap=down,tab\r\n"), std::string::npos) << options;
 
     // The next game: Space no longer fires, F does.

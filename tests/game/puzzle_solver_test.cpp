@@ -220,7 +220,12 @@ TEST(PuzzleSolver, SolvesEveryShippedPuzzle) {
         setup.beamWidth = 12;
         setup.nodeBudget = 4000;
         SolverResult result = solvePuzzle(setup, log);
-        if (!result.solved) result = solvePuzzle(SolverSetup{data, level, 1}, log);
+        if (!result.solved) {
+            SolverSetup wide;
+            wide.contentRoot = data;
+            wide.level = level;
+            result = solvePuzzle(wide, log);
+        }
         EXPECT_TRUE(result.solved) << "puzzle " << level << (result.budgetSpent ? ": node budget spent" : ": every line loses");
     }
     const auto seconds =

@@ -226,7 +226,8 @@ TEST(ReplayFile, EveryCommandOfTheGameHasALine) {
             command::Swap{},           command::FireRocket{},     command::Hurry{},
             command::Escape{},         command::OpenExitDialog{}, command::CloseExitDialog{},
             command::LeaveForMenu{},   command::ShowRecords{},    command::ShowTryAgain{},
-            command::TryAgain{},       command::NextLevel{},      command::ScorePieceArrived{}};
+            command::TryAgain{},       command::NextLevel{},      command::ScorePieceArrived{},
+            command::Undo{},           command::Restart{},        command::Hint{}};
         ASSERT_EQ(samples.size(), std::variant_size_v<GameCommand>) << "a new command needs a sample here";
         const std::optional<GameCommand> read = parseReplayCommand(replayCommandText(samples[i]));
         ASSERT_TRUE(read) << replayCommandText(samples[i]);

@@ -91,8 +91,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"continue question", kScreenContinueQuestion, {}, plain<ContinueQuestionScreen>(), 1, 2, {1, 2}, 1},
         {"options", kScreenOptions, {"menu_buttons_music_sound_fullscreen.map"}, plain<OptionsScreen>(), 0, 5, {1, 2, 3, 4, 8, 5}, 1},
         // The bindings row by row (keyboard, pad), then RESET and BACK.
-        {"controls", kScreenControls, {"menu_controls.map"}, plain<ControlsScreen>(), 0, 16,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 1},
+        {"controls", kScreenControls, {"menu_controls.map"}, plain<ControlsScreen>(), 0, 22,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, 1},
         {"records", kScreenScores, {},
          [](ScreenBench& bench) {
              bench.scores.prepare();

@@ -11,12 +11,14 @@
 #include "core/scene_codes.h"
 #include "game/bot.h"
 #include "game/game_session.h"
+#include "game/hint_search.h"
 #include "game/replay_folder.h"
 #include "game/view/dragons.h"
 #include "game/view/exit_overlay.h"
 #include "game/view/field_view.h"
 #include "game/view/game_over_overlay.h"
 #include "game/view/game_zone.h"
+#include "game/view/hint_view.h"
 #include "game/view/hud_layout.h"
 #include "game/view/pause_overlay.h"
 #include "game/view/player_progress.h"
@@ -92,6 +94,8 @@ void GameScene::StartSceneMain() {
     }
     dragons_ = std::make_unique<Dragons>(ctx_, zone_->blueDragon(), zone_->greenDragon());
     field_ = std::make_unique<FieldView>(ctx_);
+    hintSearch_ = std::make_unique<HintSearch>();
+    hintView_ = std::make_unique<HintView>(ctx_);
     random_ = std::make_unique<Random>();
     replay_ = std::make_unique<ReplayKeeper>();
     session_ = std::make_unique<GameSession>(ctx_.options, ctx_.comboTexts, *random_, ctx_.files, ctx_.log,
@@ -190,6 +194,9 @@ void GameScene::takeKey(const input::Key& key) {
         case Action::kRocket: queue(command::FireRocket{}); break;
         case Action::kPause: pause(); break;
         case Action::kLeave: queue(command::Escape{}); break;
+        case Action::kUndo: queue(command::Undo{}); break;
+        case Action::kRestart: queue(command::Restart{}); break;
+        case Action::kHint: askForHint(); break;
     }
 }
 
@@ -205,6 +212,50 @@ void GameScene::takeKeyUp(const input::KeyUp& up) {
         keyAim_.stepRelease(direction);
     else
         keyAim_.release(direction);
+}
+
+GameScene::HintPosition GameScene::positionNow() const {
+    return HintPosition{session_->level(), session_->shotCount(), session_->undoDepth()};
+}
+
+// The solver looks for the next shot from the position as it stands; the game plays on.
+void GameScene::askForHint() {
+    if (session_->game().mode != kModePuzzle || !session_->mayFire() || hintSearch_->running()) return;
+    if (!hintSearch_->start(*session_, ctx_.options, ctx_.comboTexts, HintSearch::defaultLimits())) return;
+    queue(command::Hint{});
+    hintAskedAt_ = positionNow();
+    hintView_->thinking(ctx_.frame.gameClock);
+}
+
+void GameScene::followHint() {
+    const bool samePosition = positionNow() == hintAskedAt_ && session_->state() == kGamePlaying;
+    if (!samePosition) {
+        // A shot, an undo or a new level: the hint (or the search) was for another position.
+        if (hintSearch_->running() || hintView_->lineShown() || hintView_->isThinking()) dropHint();
+        hintView_->update(ctx_.frame.gameClock);
+        return;
+    }
+    if (const std::optional<HintAnswer> answer = hintSearch_->take())
+        hintView_->show(session_->game(), *answer, ctx_.frame.gameClock);
+    hintView_->update(ctx_.frame.gameClock);
+}
+
+void GameScene::dropHint() {
+    hintSearch_->cancel();
+    hintView_->clear();
+    hintAskedAt_ = HintPosition{};
+}
+
+void GameScene::redrawField() {
+    session_->setView(nullptr);
+    field_.reset();
+    field_ = std::make_unique<FieldView>(ctx_);
+    session_->setView(field_.get());
+    const BallGrid& grid = session_->game().grid;
+    for (int row = BallGrid::kFirstRow; row <= BallGrid::kLastRow; ++row)
+        for (int column = 0; column < BallGrid::kColumns; ++column)
+            if (const GridCell* cell = grid.cellAt(column, row); cell && grid.occupied(column, row))
+                field_->cellFilled(column, row, *cell, grid.cellX(column, row), grid.cellY(row));
 }
 
 void GameScene::pause() {
@@ -313,6 +364,7 @@ void GameScene::UpdateSceneMain() {
 
     playSessionEvents();
     if (frame.sceneChangeRequest != 0) return;
+    followHint();
     field_->update(session_->game());
     zone_->update(*session_);
     in.ScreenKind = screenKindOf(*session_);
@@ -328,6 +380,7 @@ void GameScene::playSessionEvents() {
         switch (event.type) {
             case GameEvent::kDragonsJoy: dragons_->setMood(Dragons::kJoy); break;
             case GameEvent::kCannonFired: zone_->cannonFired(); break;
+            case GameEvent::kFieldRestored: redrawField(); break;
             case GameEvent::kLevelStarted: {
                 dragons_->start(ctx_.frame.gameClock);
                 const bool puzzle = game.mode == kModePuzzle;
@@ -474,6 +527,8 @@ void GameScene::saveReplayOn(const GameEvent& event) {
 
 void GameScene::UnloadSceneMain() {
     SceneObjectList& objects = *ctx_.sceneObjects;
+    if (hintSearch_) hintSearch_->cancel();
+    hintView_.reset();
     dropWatch();
     watchAsked_.reset();
     if (replay_ && session_) replay_->save(ctx_.log, *session_);

@@ -24,6 +24,8 @@ class Dragons;
 class FieldView;
 class GameSession;
 class GameZone;
+class HintSearch;
+class HintView;
 class PlayerProgress;
 class ProgressStore;
 class Random;
@@ -79,6 +81,24 @@ private:
     void pause();
     void resume(bool toMenu);
     void takeKeyUp(const input::KeyUp& up);
+
+    // Puzzle aids: a hint is searched on a thread of its own and shown while the position it
+    // was found for stands (the shot count and the undo depth it was asked at).
+    std::unique_ptr<HintSearch> hintSearch_;
+    std::unique_ptr<HintView> hintView_;
+    struct HintPosition {
+        int level = 0, shots = -1, undoDepth = -1;
+        bool operator==(const HintPosition& o) const {
+            return level == o.level && shots == o.shots && undoDepth == o.undoDepth;
+        }
+    };
+    HintPosition hintAskedAt_;
+    HintPosition positionNow() const;
+    void askForHint();
+    void followHint();
+    void dropHint();
+    // The field's objects made afresh from the grid (a shot was taken back).
+    void redrawField();
 
     SceneServices& ctx_;
     std::unique_ptr<ProgressStore> progress_;

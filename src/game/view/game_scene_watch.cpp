@@ -100,17 +100,14 @@ void GameScene::showSessionAfresh() {
     zone_->setHidden(false);
     for (const char* tag : {"balls", "land", "crystal", "shot_ball"}) objects.SetVisibleByTag(tag, true);
     ctx_.particles->FreeAll();
+    if (hintSearch_) dropHint();
     // The field's objects follow one grid: made afresh from the session's.
-    if (session_) session_->setView(nullptr);
-    field_.reset();
-    field_ = std::make_unique<FieldView>(ctx_);
-    if (!session_) return;
-    session_->setView(field_.get());
-    const BallGrid& grid = session_->game().grid;
-    for (int row = BallGrid::kFirstRow; row <= BallGrid::kLastRow; ++row)
-        for (int column = 0; column < BallGrid::kColumns; ++column)
-            if (const GridCell* cell = grid.cellAt(column, row); cell && grid.occupied(column, row))
-                field_->cellFilled(column, row, *cell, grid.cellX(column, row), grid.cellY(row));
+    if (session_) {
+        redrawField();
+    } else {
+        field_.reset();
+        field_ = std::make_unique<FieldView>(ctx_);
+    }
 }
 
 void GameScene::watchStep() {

@@ -16,7 +16,7 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from qsgen import balls, core, dialogs, dragons, fonts, glyphs, icon, intro, menus, preview, replays, spr, validate, zone  # noqa: E402
+from qsgen import balls, core, dialogs, dragons, fonts, glyphs, icon, intro, menus, preview, puzzles, replays, spr, validate, zone  # noqa: E402
 
 # Folders this generator owns inside data/ (cleared before writing, so nothing stale stays).
 OWNED = ["graphics"]
@@ -24,6 +24,7 @@ OWNED_FILES = ["main.map", "main.msl", "loading.msl", "fonts-LICENSE.txt"]  # mu
 OWNED_FILES += dialogs.MAPS + ["text/%s.txt" % name for name in dialogs.TEXTS]
 OWNED_FILES += menus.MAPS + ["text/%s.txt" % name for name in menus.TEXTS]
 OWNED_FILES += ["text/%s.txt" % name for name in replays.TEXTS]
+OWNED_FILES += ["text/%s.txt" % name for name in puzzles.TEXTS]
 
 
 def clean(root):
@@ -267,6 +268,7 @@ def main():
     dialogs.write_maps(overlay)
     menus.write_maps(menus.make_all(overlay))
     replays.make_all()
+    puzzles.make_all()
     glyphs.make_all()
     write_lists(loading)
     icon.make_all()

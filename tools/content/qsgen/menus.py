@@ -505,8 +505,8 @@ def write_texts():
     _ribbon("game_title_options", "OPTIONS")
     _ribbon("game_title_controls", "CONTROLS")
     # the controls table's column heads (the game writes the rows under them)
-    _write("controls_heads", [_block("font_crystal1", 0.8, CONTROLS_KEYS_X, 122, ["KEYBOARD"], color=LABEL),
-                              _block("font_crystal1", 0.8, CONTROLS_PAD_X, 122, ["PAD"], color=LABEL)], (140, 660))
+    _write("controls_heads", [_block("font_crystal1", 0.8, CONTROLS_KEYS_X, 112, ["KEYBOARD"], color=LABEL),
+                              _block("font_crystal1", 0.8, CONTROLS_PAD_X, 112, ["PAD"], color=LABEL)], (140, 660))
     _ribbon("game_title_scores", "RECORDS")
     _ribbon("help_title", "HOW TO PLAY")
     _ribbon("game_title_players", "PLAYERS")
