@@ -47,7 +47,8 @@ const char* const kScreenFiles[] = {
     "text\\scores_title_footer.txt", "text\\scores_title_puzzle.txt", "text\\stat_title.txt",
     "text\\stat_with_best_shot.txt", "text\\stat_with_bonus.txt", "text\\try_again.txt",
     "text\\try_again_puzzle.txt", "text\\your_name.txt", "text\\replay_bar.txt", "text\\replay_paused.txt",
-    "text\\replay_ended.txt", "text\\replay_forced.txt", "text\\replay_legend.txt",
+    "text\\replay_ended.txt", "text\\replay_forced.txt", "text\\replay_legend.txt", "text\\hint_thinking.txt",
+    "text\\hint_swap.txt", "text\\hint_none.txt", "text\\stat_aids.txt",
 };
 
 const char* const kSoundExtensions[] = {"ogg", "mp3", "wav", "xm", "s3m", "mo3"};

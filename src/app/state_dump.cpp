@@ -89,6 +89,12 @@ void writeGame(JsonWriter& json, const GameSession& session) {
     json.field("progress", session.progress());
     json.field("shownProgress", session.shownProgress());
     json.field("shotCount", session.shotCount());
+    json.field("undoDepth", session.undoDepth());
+    json.key("aids").beginObject();
+    json.field("undos", session.levelAids().undos).field("restarts", session.levelAids().restarts);
+    json.field("hints", session.levelAids().hints);
+    json.field("assisted", assistNames(session.assists()));
+    json.endObject();
     json.field("aimAngle", g.aim.aimAngle);
     json.field("lowestRow", grid.lowestRow);
     json.field("scroll", grid.scroll);
@@ -286,6 +292,10 @@ std::string dumpState(const Context& ctx, const TMainForm& form, bool withObject
     json.key("replays").beginArray();
     for (const std::string& verdict : ctx.recordsShown.replays) json.value(verdict);
     json.endArray();
+    json.endObject();
+    json.key("hint").beginObject();
+    json.field("state", ctx.hintShown.state).field("angle", ctx.hintShown.angle).field("swap", ctx.hintShown.swap);
+    json.field("column", ctx.hintShown.column).field("row", ctx.hintShown.row);
     json.endObject();
     const PlaybackShown& playback = ctx.playbackShown;
     json.key("playback").beginObject();

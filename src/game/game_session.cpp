@@ -83,6 +83,16 @@ struct GameSession::Snapshot {
 
 GameSession::~GameSession() = default;
 
+std::string assistNames(unsigned assists) {
+    std::string names;
+    for (const auto& [bit, name] : {std::pair{kAssistUndo, "undo"}, std::pair{kAssistHint, "hint"}}) {
+        if ((assists & bit) == 0) continue;
+        if (!names.empty()) names += ",";
+        names += name;
+    }
+    return names;
+}
+
 void GameSession::copyPlayFrom(const GameSession& o) {
     game_.copyPlayFrom(o.game_);
     saved_ = o.saved_;

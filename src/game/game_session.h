@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/game_command.h"
@@ -41,6 +42,9 @@ enum Assist : unsigned {
     kAssistUndo = 1u << 0,
     kAssistHint = 1u << 1,
 };
+
+// "undo,hint": the marks of a set of Assist bits, in their order ("" for none).
+std::string assistNames(unsigned assists);
 
 // A crystal on its way to the counter (50 equal steps).
 struct CrystalIcon {
@@ -115,6 +119,9 @@ public:
     // Where the session last took the pointer to be (x -1000: not yet).
     int pointerX() const { return play_.pointerX; }
     int pointerY() const { return play_.pointerY; }
+    // The pointer is no longer where it was: the cannon keeps its aim until it is seen again
+    // (a copy that aims by angle alone).
+    void forgetPointer() { play_.pointerX = -1000; }
 
     // Puzzle: a shot to take back (the field at rest, a shot fired this level).
     bool mayUndo() const;

@@ -308,6 +308,8 @@ std::unique_ptr<ShotSimulator> ShotSimulator::adopt(const GameSession& live, con
                                                    copy->log_, *copy->progress_);
     copy->session_->copyPlayFrom(live);
     copy->session_->game().aim.smoothTurn = false;
+    // The copy aims by angle: the player's pointer would turn its cannon back at every step.
+    copy->session_->forgetPointer();
     return copy;
 }
 

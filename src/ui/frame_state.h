@@ -86,6 +86,15 @@ struct RecordsShown {
 
 // A replay being watched (for the state dump and the tests): the step it has reached of
 // its steps, the speed, paused, played to its end, played although of other content.
+// A puzzle hint as the game scene shows it: "thinking", "shown", "none" (nothing found in
+// time) or "" (no hint up), and the shot shown.
+struct HintShown {
+    std::string state;
+    double angle = 0;
+    bool swap = false;
+    int column = 0, row = 0;
+};
+
 struct PlaybackShown {
     bool playing = false;
     uint64_t step = 0;

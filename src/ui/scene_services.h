@@ -89,6 +89,7 @@ public:
     InputState input;
     RecordsShown recordsShown;
     PlaybackShown playbackShown;
+    HintShown hintShown;
     ScreenHooks hooks;
     std::vector<ComboText> comboTexts;
 

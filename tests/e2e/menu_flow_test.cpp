@@ -712,7 +712,7 @@ TEST(MenuIntro, TheLogoIsSkippedByAClickOnceItHasBeenSeen) {
         const fs::path script = dir.write(name + ".script", "290 mouse_move 400 300\n300 click left\n");
         return runCommand(game() + " --headless --strict-content --data " + dataDir() + " --user-dir " +
                           (dir / "user").string() + " --seed 1 --script " + script.string() +
-                          " --until 800 --dump-state");
+                          " --until 1500 --dump-state");
     };
     const RunResult first = run("first");
     ASSERT_EQ(first.exitCode, 0) << first.output;

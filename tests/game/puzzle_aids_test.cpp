@@ -165,6 +165,8 @@ TEST(PuzzleHint, FindsTheNextShotOfAWayThroughFromTheGameAsItStands) {
     std::unique_ptr<ShotSimulator> holder;
     ShotSimulator* game = loadShippedPuzzle(holder, log);
     ASSERT_NE(game, nullptr);
+    // The player's pointer rests on a tab above the field: the search aims by angle all the same.
+    game->session().step(game->game().now + ShotSimulator::kStepMs, {command::Pointer{680, 8}});
     HintSearch search;
     ASSERT_TRUE(search.start(game->session(), game->game().options, game->game().combos, HintSearch::defaultLimits()));
     EXPECT_FALSE(search.start(game->session(), game->game().options, game->game().combos,
@@ -179,7 +181,9 @@ TEST(PuzzleHint, FindsTheNextShotOfAWayThroughFromTheGameAsItStands) {
     ASSERT_TRUE(hint.has_value());
     ASSERT_TRUE(hint->found);
     EXPECT_EQ(hint->askedAtStep, game->session().stepCount());
-    // The hint's shot, played on the game itself, keeps the way open: the rest is solvable.
+    // The hint's shot, played on the game itself (aimed as the hint says, not by the pointer),
+    // keeps the way open: the rest is solvable.
+    game->session().forgetPointer();
     ASSERT_TRUE(game->play(hint->move.angle, hint->move.swap));
     if (!game->complete()) {
         const SolverResult rest = solvePuzzleFrom(game->clone(), HintSearch::defaultLimits());

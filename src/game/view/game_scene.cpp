@@ -21,6 +21,7 @@
 #include "game/view/hint_view.h"
 #include "game/view/hud_layout.h"
 #include "game/view/pause_overlay.h"
+#include "game/view/puzzle_tabs.h"
 #include "game/view/player_progress.h"
 #include "game/view/records_overlay.h"
 #include "game/view/replay_watch.h"
@@ -96,6 +97,7 @@ void GameScene::StartSceneMain() {
     field_ = std::make_unique<FieldView>(ctx_);
     hintSearch_ = std::make_unique<HintSearch>();
     hintView_ = std::make_unique<HintView>(ctx_);
+    puzzleTabs_ = std::make_unique<PuzzleTabs>(*ctx_.sceneObjects);
     random_ = std::make_unique<Random>();
     replay_ = std::make_unique<ReplayKeeper>();
     session_ = std::make_unique<GameSession>(ctx_.options, ctx_.comboTexts, *random_, ctx_.files, ctx_.log,
@@ -233,11 +235,23 @@ void GameScene::followHint() {
         // A shot, an undo or a new level: the hint (or the search) was for another position.
         if (hintSearch_->running() || hintView_->lineShown() || hintView_->isThinking()) dropHint();
         hintView_->update(ctx_.frame.gameClock);
+        ctx_.hintShown.state = hintView_->stateName();
         return;
     }
-    if (const std::optional<HintAnswer> answer = hintSearch_->take())
+    if (const std::optional<HintAnswer> answer = hintSearch_->take()) {
         hintView_->show(session_->game(), *answer, ctx_.frame.gameClock);
+        HintShown& shown = ctx_.hintShown;
+        shown.angle = answer->move.angle;
+        shown.swap = answer->move.swap;
+        shown.column = answer->move.column;
+        shown.row = answer->move.row;
+        ctx_.log.WriteLog(answer->found ? "hint: the shot at " + std::to_string(answer->move.angle) + " (" +
+                                              std::to_string(answer->shotsToSolve) + " shots to solve), found in " +
+                                              std::to_string(answer->ms) + " ms"
+                                        : "hint: no way found in " + std::to_string(answer->ms) + " ms");
+    }
     hintView_->update(ctx_.frame.gameClock);
+    ctx_.hintShown.state = hintView_->stateName();
 }
 
 void GameScene::dropHint() {
@@ -295,6 +309,10 @@ void GameScene::setUp() {
     if (!ctx_.records) ctx_.openRecords();
     const RecordsView best = ctx_.records ? ctx_.records->table(ctx_.selectedMode) : RecordsView{};
     zone_->showModePanel(ctx_.selectedMode, best.rows.empty() ? std::string() : best.rows.front().score);
+    if (ctx_.selectedMode == kModePuzzle)
+        puzzleTabs_->show();
+    else
+        puzzleTabs_->hide();
     ctx_.startLevel = 0;
     ctx_.audio->PlaySound(ctx_.audio->FindSound("sample_game_begin"));
     ctx_.input.pressedButton = -1;
@@ -472,11 +490,14 @@ void GameScene::hoverButtons() {
     if (state == kGamePlaying) {
         const bool over = hud::overMenuButton(in.mouseX, in.mouseY);
         if (over) in.hoveredButton = 1;
+        if (const int tab = puzzleTabs_->buttonAt(in.mouseX, in.mouseY)) in.hoveredButton = tab;
         if (small && !small->sprites.empty())
             small->sprites[0]->animPos = over ? (in.pressedButton == 1 ? 2 : 1) : 0;
+        puzzleTabs_->hover(in.hoveredButton, in.pressedButton);
         return;
     }
     if (small && !small->sprites.empty()) small->sprites[0]->animPos = 0;
+    puzzleTabs_->hover(0, 0);
     if (state == kGameRecords) {
         overlays_->find(kScreenScores)->hover(ctx_.frame.frameTick);
         return;
@@ -490,8 +511,16 @@ void GameScene::HandleButtonRelease() {
     if (watch_) {
         watch_->release(button);
     } else if (in.ScreenKind == kScreenNone) {
-        // The small menu button while playing asks whether to leave.
-        if (button == 1 && session_->state() == kGamePlaying) queue(command::OpenExitDialog{});
+        // The small menu button while playing asks whether to leave; the puzzles' tabs.
+        if (session_->state() == kGamePlaying) {
+            switch (button) {
+                case 1: queue(command::OpenExitDialog{}); break;
+                case PuzzleTabs::kUndo: queue(command::Undo{}); break;
+                case PuzzleTabs::kRestart: queue(command::Restart{}); break;
+                case PuzzleTabs::kHint: askForHint(); break;
+                default: break;
+            }
+        }
     } else if (Screen* screen = overlays_->find(in.ScreenKind)) {
         screen->release(button);
     }
@@ -529,6 +558,7 @@ void GameScene::UnloadSceneMain() {
     SceneObjectList& objects = *ctx_.sceneObjects;
     if (hintSearch_) hintSearch_->cancel();
     hintView_.reset();
+    puzzleTabs_.reset();
     dropWatch();
     watchAsked_.reset();
     if (replay_ && session_) replay_->save(ctx_.log, *session_);

@@ -26,6 +26,7 @@ class GameSession;
 class GameZone;
 class HintSearch;
 class HintView;
+class PuzzleTabs;
 class PlayerProgress;
 class ProgressStore;
 class Random;
@@ -86,6 +87,7 @@ private:
     // was found for stands (the shot count and the undo depth it was asked at).
     std::unique_ptr<HintSearch> hintSearch_;
     std::unique_ptr<HintView> hintView_;
+    std::unique_ptr<PuzzleTabs> puzzleTabs_;
     struct HintPosition {
         int level = 0, shots = -1, undoDepth = -1;
         bool operator==(const HintPosition& o) const {

@@ -122,7 +122,7 @@ void GameZone::showModePanel(int mode, const std::string& bestScore) {
 void GameZone::setHidden(bool hidden) {
     hidden_ = hidden;
     for (const char* tag : {"main", "font_score", "font_level", "poloska", "planka", "bonus_icon", "cannon_ball",
-                            "crystal_st", "trasser", "rocket", "mode_panel"})
+                            "crystal_st", "trasser", "rocket", "mode_panel", "puzzle_tabs", "hint", "hint_text"})
         ctx_.sceneObjects->SetVisibleByTag(tag, !hidden);
 }
 

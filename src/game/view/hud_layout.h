@@ -19,6 +19,15 @@ inline bool overMenuButton(int x, int y) {
     return x >= kMenuButtonLeft && x <= kMenuButtonRight && y >= kMenuButtonTop && y <= kMenuButtonBottom;
 }
 
+// The puzzles' tabs left of the menu button, on the same edge: take a shot back, start the
+// level over, ask for a hint. Their hit zones are their pictures.
+struct Tab {
+    int left, right;
+};
+inline constexpr int kTabTop = 0;
+inline constexpr int kTabBottom = 17;
+inline constexpr Tab kUndoTab{490, 553}, kRestartTab{560, 639}, kHintTab{646, 709};
+
 // The statistics panel: OK alone in the middle after the last level; the line under the
 // figures when a bonus is shown; the bonus's lines, centred a little right of the middle,
 // with room for the ball that shows the bonus at their left.

@@ -41,6 +41,12 @@ void StatisticsOverlay::enter() {
                          level + "," + total + "," + std::to_string(game.score.bestShot));
             ShowTextFile(objects, "text\\best_combo.txt", "game_stat_text",
                          game.score.bestCombo > 0 ? std::to_string(game.score.bestCombo) : "NONE");
+            if (game.mode == kModePuzzle) {
+                const PlayAids& aids = c_.session().levelAids();
+                ShowTextFile(objects, "text\\stat_aids.txt", "game_stat_text",
+                             std::to_string(aids.undos) + "," + std::to_string(aids.restarts) + "," +
+                                 std::to_string(aids.hints));
+            }
             if (line) line->visible = 0;
             break;
         case StatisticsKind::kNewItem: {

@@ -4,12 +4,17 @@
 The game places these itself (no map):
 
   hint spark        18 x 18 glow, drawn every fifth point of the path, z 209
+  puzzle tabs       UNDO 490..554, RESTART 560..640, HINT 646..710, y 0..18:
+                    tabs like MENU's hanging from the panel's top edge, left of
+                    it, shown in puzzles only; frames 0..2 rest / hover / pressed
+  statistics line   after a puzzle level, under the best combo (middle y 364):
+                    the shots undone, the restarts and the hints it took
   hint words        over the field, centred at x 400, middle y 470: "Thinking..."
                     while the solver searches, "Swap first" with a hint that
                     fires the next ball, "No way found in time" when the search
                     ended without one
 """
-from . import core, dialogs, spr
+from . import core, dialogs, spr, zone
 
 FOLDER = "graphics/puzzle/"
 SPARK = 18
@@ -18,7 +23,11 @@ Z_TEXT = 1005
 WORDS_MIDDLE = 470
 SPARK_RGB = (1.0, 0.9, 0.45)
 
-TEXTS = ["hint_thinking", "hint_swap", "hint_none"]
+TEXTS = ["hint_thinking", "hint_swap", "hint_none", "stat_aids"]
+STAT_AIDS_MIDDLE = 364
+# name, label, left, width (the game's hit zones are the same boxes)
+TABS = (("puzzle_undo", "UNDO", 490, 64), ("puzzle_restart", "RESTART", 560, 80), ("puzzle_hint", "HINT", 646, 64))
+Z_TAB = 102
 
 
 def write_texts():
@@ -30,11 +39,23 @@ def write_texts():
               "z": Z_TEXT, "align": "center", "color": color, "leading": 0}, [words])], "puzzles.py"))
 
 
+def write_stat_aids():
+    """The statistics' line under the best combo after a puzzle: what help the level took."""
+    core.write_text("text/stat_aids.txt", dialogs.text_lines("stat_aids", [
+        ({"font": "font_crystal1", "size": 0.8, "x": 400, "y": dialogs._y("font_crystal1", 0.8, STAT_AIDS_MIDDLE),
+          "z": 1012, "align": "center", "color": dialogs.LABEL_TEXT, "leading": 0},
+         ["Undone %1;    Restarts %2;    Hints %3;"])], "puzzles.py"))
+
+
 def make_all():
     P = {}
-    rel = spr.image(FOLDER + "hint_dot.png", core.glow_dot(SPARK, SPARK_RGB))
+    rel = spr.image(FOLDER + "hint_dot.png", core.glow_dot(SPARK, SPARK_RGB, core=0.6, falloff=1.3))
     P["hint_dot"] = spr.write(FOLDER + "hint_dot.spr", [[spr.part(rel, SPARK, SPARK, 16, x=-SPARK // 2,
                                                                     y=-SPARK // 2)]],
                               z=Z_SPARK, width=SPARK, height=SPARK)
+    for name, label, left, width in TABS:
+        rel = spr.image(FOLDER + name + ".png", core.sheet(zone.menu_mini_frames(label, width), 1))
+        P[name] = spr.write(FOLDER + name + ".spr", [[spr.part(rel, width, zone.MENU_MINI[3], 32)]], z=Z_TAB)
     write_texts()
+    write_stat_aids()
     return P

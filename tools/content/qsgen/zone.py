@@ -214,8 +214,9 @@ def push_bar():
 
 # ---------------------------------------------------------------- small menu button
 
-def menu_mini_frames():
-    w, h = MENU_MINI[2], MENU_MINI[3]
+def menu_mini_frames(label="MENU", w=None):
+    """The small tab hanging from the panel's top edge: rest, hover, pressed."""
+    w, h = w or MENU_MINI[2], MENU_MINI[3]
     out = []
     for state in range(3):
         top = [(0.22, 0.32, 0.7), (0.35, 0.55, 0.95), (0.12, 0.2, 0.5)][state]
@@ -225,7 +226,7 @@ def menu_mini_frames():
         rim = material.glow_line(w, h, lambda c: core.rounded_rect(c, 1.5, -3, w - 3, h + 1.5, 6),
                                  width=1.0, blur=1.5, strength=0.5 if state != 1 else 0.9)
         core.add(img, rim)
-        lab = material.label("MENU", 10, rgb=(1, 1, 1) if state == 1 else (0.85, 0.9, 1.0), spacing=2.0,
+        lab = material.label(label, 10, rgb=(1, 1, 1) if state == 1 else (0.85, 0.9, 1.0), spacing=2.0,
                              glow=(0.3, 0.8, 1.0) if state == 1 else None)
         lh, lw = lab.shape[:2]
         core.over(img, lab, (w - lw) // 2 + (1 if state == 2 else 0), (h - lh) // 2 + (1 if state == 2 else 0))
