@@ -292,6 +292,9 @@ std::string dumpState(const Context& ctx, const TMainForm& form, bool withObject
     json.key("replays").beginArray();
     for (const std::string& verdict : ctx.recordsShown.replays) json.value(verdict);
     json.endArray();
+    json.key("assisted").beginArray();
+    for (const std::string& marks : ctx.recordsShown.assisted) json.value(marks);
+    json.endArray();
     json.endObject();
     json.key("hint").beginObject();
     json.field("state", ctx.hintShown.state).field("angle", ctx.hintShown.angle).field("swap", ctx.hintShown.swap);

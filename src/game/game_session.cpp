@@ -87,7 +87,7 @@ std::string assistNames(unsigned assists) {
     std::string names;
     for (const auto& [bit, name] : {std::pair{kAssistUndo, "undo"}, std::pair{kAssistHint, "hint"}}) {
         if ((assists & bit) == 0) continue;
-        if (!names.empty()) names += ",";
+        if (!names.empty()) names += "+";
         names += name;
     }
     return names;

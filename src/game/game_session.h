@@ -43,7 +43,7 @@ enum Assist : unsigned {
     kAssistHint = 1u << 1,
 };
 
-// "undo,hint": the marks of a set of Assist bits, in their order ("" for none).
+// "undo+hint": the records' marks of a set of Assist bits, in their order ("" for none).
 std::string assistNames(unsigned assists);
 
 // A crystal on its way to the counter (50 equal steps).

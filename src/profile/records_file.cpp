@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "core/comma_fields.h"
 #include "core/text_util.h"
@@ -72,8 +74,9 @@ std::string nextRank(std::string rank) {
 }
 
 std::size_t formattedLength(const RecordEntry& e) {
-    // The mode is one digit; four ", " separators.
-    return 1 + 8 + e.rank.size() + e.name.size() + e.level.size() + e.score.size();
+    // The mode is one digit; four ", " separators, and a fifth before marks.
+    return 1 + 8 + e.rank.size() + e.name.size() + e.level.size() + e.score.size() +
+           (e.assisted.empty() ? 0 : 2 + e.assisted.size());
 }
 
 // Cuts fields until the row's line fits the limit, the name first (it matters least to the
@@ -122,8 +125,12 @@ public:
         }
         RecordEntry entry{trim(GetCommaField(line, 2)), trim(GetCommaField(line, 3)),
                           trim(GetCommaField(line, 4)), trim(GetCommaField(line, 5))};
-        if (hasTextAfterField(line, kRecordFieldCount))
-            report("more than " + std::to_string(kRecordFieldCount) + " fields; the rest is dropped");
+        const std::string marks = trim(GetCommaField(line, kRecordFieldCount + 1));
+        const bool marked = isAssistMarks(marks);
+        if (marked) entry.assisted = marks;
+        if (hasTextAfterField(line, marked ? kRecordFieldCount + 1 : kRecordFieldCount))
+            report("more than " + std::to_string(marked ? kRecordFieldCount + 1 : kRecordFieldCount) +
+                   " fields; the rest is dropped");
         if (!readDecimal(entry.score))
             report("score \"" + entry.score + "\" is not a whole number; kept, it ranks as 0", false);
         if (fitLine(entry)) report("fields too long to be written back; cut");
@@ -168,6 +175,7 @@ std::string formatRecords(const std::vector<RecordsLine>& lines) {
         } else {
             const RecordEntry& e = line.entry;
             out += std::to_string(line.mode) + ", " + e.rank + ", " + e.name + ", " + e.level + ", " + e.score;
+            if (!e.assisted.empty()) out += ", " + e.assisted;
         }
         out += "\r\n";
     }
@@ -228,6 +236,23 @@ RecordsUpdate enterResult(RecordTable table, const RecordEntry& result) {
     }
     update.highlighted = static_cast<int>(at) + 1;
     return update;
+}
+
+bool isAssistMarks(const std::string& text) {
+    if (text.empty()) return false;
+    std::vector<std::string> seen;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('+', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const bool known = std::any_of(std::begin(kAssistMarks), std::end(kAssistMarks),
+                                       [&](const char* mark) { return word == mark; });
+        if (!known || std::find(seen.begin(), seen.end(), word) != seen.end()) return false;
+        seen.push_back(word);
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string storableRecordName(const std::string& name) {

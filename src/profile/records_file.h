@@ -8,7 +8,8 @@
 namespace qs {
 
 // "records.txt": the ten best results of each mode (1 arcade, 2 challenge, 3 puzzle), one
-// per line as "mode, rank, name, level, score". The modes' lines may stand in any order.
+// per line as "mode, rank, name, level, score", and after the score the marks of an assisted
+// result ("3, 1, Eva, 12, 4500, undo+hint"). The modes' lines may stand in any order.
 // Written with CR LF; read with CR LF or LF.
 inline constexpr const char* kRecordsFile = "records.txt";
 inline constexpr std::size_t kRecordsLineLimit = 255;
@@ -25,9 +26,12 @@ inline constexpr std::uintmax_t kRecordsFileLimit = std::uintmax_t{1024} * 1024;
 // player's, so a rank or level that is not a number is shown and written back as it was.
 struct RecordEntry {
     std::string rank, name, level, score;
+    // What help the result took, as marks joined by "+" ("undo+hint"); empty for a result
+    // played unaided, and for every row of a file written before results were marked.
+    std::string assisted = {};
 
     bool operator==(const RecordEntry& o) const {
-        return rank == o.rank && name == o.name && level == o.level && score == o.score;
+        return rank == o.rank && name == o.name && level == o.level && score == o.score && assisted == o.assisted;
     }
     bool operator!=(const RecordEntry& o) const { return !(*this == o); }
 };
@@ -55,7 +59,8 @@ struct RecordsLine {
 //   - a control character other than a tab (a CR right before the line end belongs to the
 //     line end): the line is read up to it;
 //   - an eleventh or later line of one mode: dropped (the first ten in file order count);
-//   - anything but blanks after the fifth field: dropped;
+//   - anything but blanks after the fifth field that is not a sixth field of marks, or after
+//     the sixth: dropped;
 //   - fields too long to be written back within 255 characters: the name is cut first (when
 //     its mode's table is rewritten; until then the line is written back as it was read);
 //   - a line of a known mode without a name field: junk, not a record; skipped.
@@ -99,6 +104,11 @@ struct RecordsUpdate {
 // that beats no row is stored after the last row while the table has room, and otherwise
 // only shown in place of row ten.
 RecordsUpdate enterResult(RecordTable table, const RecordEntry& result);
+
+// The marks a result can carry, in the order they are written.
+inline constexpr const char* kAssistMarks[] = {"undo", "hint", "aim_guide", "no_rush", "speed_85", "speed_70"};
+// True for marks the game knows joined by "+", each at most once ("undo+hint").
+bool isAssistMarks(const std::string& text);
 
 // A player's name as a records line can hold it: commas become blanks, control characters
 // (tabs aside) go, blanks at the ends are trimmed and the rest is cut to

@@ -60,13 +60,14 @@ RecordsView RecordsStore::table(int mode) {
     return {recordTable(lines_, mode), 0, false};
 }
 
-RecordsView RecordsStore::enter(int mode, const std::string& name, int level, int score) {
+RecordsView RecordsStore::enter(int mode, const std::string& name, int level, int score, const std::string& assisted) {
     if (!checkMode(mode, "enter")) return {};
     read();
     const std::string storableName = storableRecordName(name);
     if (storableName != name)
         log_.WriteLog(file().string() + ": the name \"" + name + "\" is stored as \"" + storableName + "\"");
-    const RecordEntry result{"", storableName, std::to_string(level), std::to_string(score)};
+    RecordEntry result{"", storableName, std::to_string(level), std::to_string(score)};
+    if (isAssistMarks(assisted)) result.assisted = assisted;
     RecordsUpdate update = enterResult(recordTable(lines_, mode), result);
 
     RecordsView view{update.rows, update.highlighted, false};

@@ -42,7 +42,8 @@ public:
     // leaves the old file, is logged, and still shows the result (`stored` false). Names
     // are made storable first (see storableRecordName). A mode outside 1..3 shows nothing
     // and writes nothing.
-    RecordsView enter(int mode, const std::string& name, int level, int score);
+    // `assisted`: the result's marks ("undo+hint"), empty for a result played unaided.
+    RecordsView enter(int mode, const std::string& name, int level, int score, const std::string& assisted = {});
 
     // False once the file was found unreadable: nothing is stored for the rest of the run.
     bool writable() const { return !reader_.closed(); }

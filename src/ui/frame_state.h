@@ -82,6 +82,8 @@ struct RecordsShown {
     int highlighted = 0;
     // What is known of each row's replay ("agrees", "missing", ...: replayVerdictName).
     std::vector<std::string> replays;
+    // Each row's marks of the help it took ("undo+hint"; "" unaided).
+    std::vector<std::string> assisted;
 };
 
 // A replay being watched (for the state dump and the tests): the step it has reached of

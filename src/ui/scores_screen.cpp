@@ -31,6 +31,9 @@ constexpr int kHighlightColour = 0x00CDEE;
 constexpr const char* kWatchKey = "graphics\\replay\\replay_row_watch.spr";
 constexpr const char* kMark = "graphics\\replay\\replay_row_mark.spr";
 constexpr int kKeyX = 622, kKeyW = 24, kKeyH = 20, kMarkX = 624;
+// The mark of a result that took help, between the score and the replay key.
+constexpr const char* kAssistedMark = "graphics\\puzzle\\record_assisted.spr";
+constexpr int kAssistedX = 597;
 constexpr int kFirstRowTop = 223, kRowPitch = 25;
 // The key's faces 3..5 are amber: the replay no longer plays to the row's result.
 constexpr int kDiffersFrames = 3;
@@ -99,11 +102,12 @@ void ScoresScreen::ShowRecords(const GameResult* result) {
 
     if (!ctx_.records) ctx_.openRecords();
     const int score = static_cast<int>(std::clamp<int64_t>(result ? result->score : 0, 0, INT32_MAX));
-    const RecordsView view = result ? ctx_.records->enter(scoresMode_, result->name, result->level, score)
+    const RecordsView view = result ? ctx_.records->enter(scoresMode_, result->name, result->level, score, result->assisted)
                                     : ctx_.records->table(scoresMode_);
     highlighted_ = result ? view.highlighted : reopenHighlight_;
     rows_ = static_cast<int>(view.rows.size());
     rowReplays_.clear();
+    std::vector<std::string> assisted;
     for (int i = 1; i <= rows_; ++i) {
         const RecordEntry& row = view.rows[static_cast<size_t>(i - 1)];
         const int colour = i == highlighted_ ? kHighlightColour : kRowColour;
@@ -113,8 +117,16 @@ void ScoresScreen::ShowRecords(const GameResult* result) {
         create_txt(*ctx_.sceneObjects, row.level, 200, kFont, 450, y, 0.65, colour, "scores_records", kAlignRight);
         create_txt(*ctx_.sceneObjects, row.score, 200, kFont, 590, y, 0.65, colour, "scores_records", kAlignRight);
         rowReplays_.push_back(RowReplay{row.name, row.score, -1, std::nullopt});
+        assisted.push_back(row.assisted);
+        // A result that took help keeps its place and carries a mark.
+        if (!row.assisted.empty()) {
+            TMultiSprite& mark = objects.create(kAssistedMark);
+            mark.tag = "scores_records";
+            mark.x = kAssistedX;
+            mark.y = rowTop(i) + 2;
+        }
     }
-    ctx_.recordsShown = {true, scoresMode_, rows_, highlighted_, {}};
+    ctx_.recordsShown = {true, scoresMode_, rows_, highlighted_, {}, std::move(assisted)};
     showReplayMarks();
     // A fade under way takes the new rows along.
     objects.RebuildObjectGroup(DialogFade::kGroup);

@@ -17,6 +17,7 @@ struct GameResult {
     std::string name;
     int level = 0;
     int64_t score = 0;
+    std::string assisted = {};  // the records' marks of the help the game took ("undo+hint")
 };
 
 // The records screen: the ten best results of one mode at a time, paged through the three

@@ -984,3 +984,50 @@ TEST(MenuFlow, ALevelOfArcadeIsPlayedToItsStatisticsByKeysAloneAndByAPadAlone) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+using namespace qs::test;
+
+// A puzzle played with a shot taken back ends in the records as assisted, with what it took;
+// the mark is in the records file, so the next start shows it again.
+TEST(MenuFlow, APuzzlePlayedWithAnUndoIsRecordedAsAssistedAndStaysSoNextStart) {
+    TempDir dir;
+    // Every second shot pushes a field that fills the net: the level is lost on the fourth.
+    const fs::path content = quickContent(dir, {{"puzzle-01.ini", "2\n1\nLLLLLCLLLLLL\nLLLLLLLLLLL\nLLLLLLLLLLLL\n"
+                                                                  "LLLLLLLLLLL\nLLLLLLLLLLLL\nLLLLLLLLLLL\nLLLLLLLLLLLL\n"
+                                                                  "LLLLLLLLLLL\nLLLLLLLLLLLL\nLLLLLLLLLLL\nLLLLL1LLLLLL\n"
+                                                                  "#\n0\n0\n"}});
+    writePlayers(dir, {quietPlayer("Ann")});
+    Timeline s(dir);
+    s.wait(kMenuReady).click(kStartButton).click(kPuzzleButton).wait(10000);
+    s.key("space", 2000).dump("fired").key("z", 500).dump("undone");
+    for (int shot = 0; shot < 6; ++shot) s.key("space", 2000);
+    s.wait(3000).dump("lost").key("escape", 2000).dump("records");
+    const RunResult run = runMenus(dir, content, s, s.now() + 100);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "fired")), "undoDepth"), 1);
+    const std::string undone = gameOf(dumpOf(dir, "undone"));
+    EXPECT_EQ(number(undone, "undoDepth"), 0);
+    EXPECT_EQ(number(undone, "shotCount"), 0) << "the shot is taken back whole";
+    EXPECT_EQ(jsonValue(jsonValue(undone, "aids"), "assisted"), "\"undo\"");
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "lost")), "state"), 5) << "the try-again question after the loss";
+    const std::string records = jsonValue(dumpOf(dir, "records"), "records");
+    EXPECT_EQ(number(records, "mode"), 3);
+    EXPECT_NE(records.find("\"assisted\":[\"undo\"]"), std::string::npos) << records;
+    EXPECT_NE(readFile(dir / "user" / "records.txt").find("3, 1, Ann, 1, "), std::string::npos);
+    EXPECT_NE(readFile(dir / "user" / "records.txt").find(", undo\r\n"), std::string::npos);
+
+    Timeline again(dir);
+    again.wait(kMenuReady).click(kRecordsButton).click(kRecordsPrevious).dump("shown");
+    const RunResult second = runMenus(dir, content, again, again.now() + 100, "again");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const std::string shown = jsonValue(dumpOf(dir, "shown"), "records");
+    EXPECT_EQ(number(shown, "mode"), 3);
+    EXPECT_NE(shown.find("\"assisted\":[\"undo\"]"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace qs

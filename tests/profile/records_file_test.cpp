@@ -146,7 +146,11 @@ TEST(ParseRecords, ReadsDamagedLinesAsFarAsTheyAreSound) {
         {"lines of a mode past the tenth are dropped; other modes keep theirs",
          "3, 1, Z, 1, 1\r\n" + elevenArcade + "2, 1, Y, 1, 1\r\n",
          "3, 1, Z, 1, 1\r\n" + tenArcade + "2, 1, Y, 1, 1\r\n", {12, 13}, {}},
-        {"a sixth field is not read", "1, 1, Anna, 3, 500, 7\r\n", "1, 1, Anna, 3, 500, 7\r\n", {1}, {}},
+        {"a sixth field that is no marks is not read", "1, 1, Anna, 3, 500, 7\r\n", "1, 1, Anna, 3, 500, 7\r\n", {1}, {}},
+        {"a sixth field of marks is read, no damage", "3, 1, Eva, 12, 4500, undo+hint\r\n",
+         "3, 1, Eva, 12, 4500, undo+hint\r\n", {}, {}},
+        {"a field after the marks is not read", "3, 1, Eva, 12, 4500, hint, 9\r\n", "3, 1, Eva, 12, 4500, hint, 9\r\n",
+         {1}, {}},
         {"a trailing comma loses nothing", "1, 1, Anna, 3, 500,\r\n", "1, 1, Anna, 3, 500,\r\n", {}, {}},
         {"a score that is no number is kept as written", "1, 1, Anna, 3, lots\r\n1, 2, Bo\r\n",
          "1, 1, Anna, 3, lots\r\n1, 2, Bo\r\n", {}, {1, 2}},
@@ -163,6 +167,31 @@ TEST(ParseRecords, ReadsDamagedLinesAsFarAsTheyAreSound) {
         EXPECT_EQ(damagedLines(read, false), c.kept) << c.why;
         for (const RecordsFileDamage& d : read.damage) EXPECT_FALSE(d.what.empty()) << c.why;
     }
+}
+
+// A result that took help says so after its score; the marks are words the game knows, each
+// once, joined by "+". Anything else in that place is no marks (and a file from before marks
+// reads as it always did).
+TEST(RecordsMarks, AnAssistedResultKeepsItsMarksThroughAReadAndARewrite) {
+    const struct {
+        const char* text;
+        bool marks;
+    } words[] = {{"undo", true},        {"undo+hint", true}, {"hint+undo", true},   {"aim_guide+no_rush+speed_70", true},
+                 {"", false},           {"undo+", false},    {"undo+undo", false},  {"Undo", false},
+                 {"7", false},          {"undo hint", false}};
+    for (const auto& w : words) EXPECT_EQ(isAssistMarks(w.text), w.marks) << w.text;
+
+    const RecordsFileText read = parseRecords("3, 1, Eva, 12, 4500, undo+hint\r\n3, 2, Bob, 9, 3000\r\n");
+    const RecordTable table = recordTable(read.lines, 3);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].assisted, "undo+hint");
+    EXPECT_EQ(table[1].assisted, "");
+    // A new row goes in by its score alone; the rows it passes keep their marks.
+    RecordEntry result{"", "Kim", "14", "5000"};
+    result.assisted = "hint";
+    const RecordsUpdate update = enterResult(table, result);
+    EXPECT_EQ(formatRecords(replaceTable(read.lines, 3, update.rows)),
+              "3, 1, Kim, 14, 5000, hint\r\n3, 2, Eva, 12, 4500, undo+hint\r\n3, 3, Bob, 9, 3000\r\n");
 }
 
 TEST(ReplaceTable, OtherLinesGoFirstInTheirOrderThenTheModesRows) {

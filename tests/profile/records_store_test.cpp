@@ -128,6 +128,14 @@ TEST(RecordsStore, AResultIsStoredWhenItEarnsAPlace) {
     }
 }
 
+TEST(RecordsStore, AnAssistedResultIsStoredWithItsMarksAndUnknownMarksAreLeftOff) {
+    Records r;
+    r.store.enter(3, "Eva", 12, 4500, "undo+hint");
+    r.store.enter(3, "Bob", 9, 3000, "cheat");
+    EXPECT_EQ(r.fileText(), "3, 1, Eva, 12, 4500, undo+hint\r\n3, 2, Bob, 9, 3000\r\n");
+    EXPECT_EQ(r.store.table(3).rows[0].assisted, "undo+hint");
+}
+
 TEST(RecordsStore, ReadsEitherLineEndAndWritesCrLf) {
     Records r;
     r.writeFile("3, 1, Yul, 2, 70\n1, 1, Anna, 3, 500\n");

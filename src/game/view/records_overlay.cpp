@@ -39,7 +39,8 @@ void RecordsOverlay::enter() {
     }
     const PlayerRecord* player = c_.ctx.players ? c_.ctx.players->current() : nullptr;
     scores_.OpenScoresScreen(game.mode,
-                             GameResult{player ? player->name : "Player", game.level, game.score.totalScore});
+                             GameResult{player ? player->name : "Player", game.level, game.score.totalScore,
+                                        assistNames(c_.session().assists())});
     highlighted_ = scores_.highlighted();
 }
 

@@ -7,6 +7,8 @@ The game places these itself (no map):
   puzzle tabs       UNDO 490..554, RESTART 560..640, HINT 646..710, y 0..18:
                     tabs like MENU's hanging from the panel's top edge, left of
                     it, shown in puzzles only; frames 0..2 rest / hover / pressed
+  assisted mark     16 x 16 lifebuoy right of a records row's score (x 597..613),
+                    z 125: the result took help (undo, hints, ...)
   statistics line   after a puzzle level, under the best combo (middle y 364):
                     the shots undone, the restarts and the hints it took
   hint words        over the field, centred at x 400, middle y 470: "Thinking..."
@@ -47,6 +49,33 @@ def write_stat_aids():
          ["Undone %1;    Restarts %2;    Hints %3;"])], "puzzles.py"))
 
 
+def assisted_mark():
+    """A small lifebuoy: amber and white quarters round a hole, with a soft shadow."""
+    W = 16 + 2 * 2
+
+    def paint(c):
+        cx = cy = W / 2.0
+        for quarter in range(4):
+            a0 = quarter * 1.5708 + 0.785
+            c.new_path()
+            c.arc(cx, cy, 7.0, a0, a0 + 1.5708)
+            c.arc_negative(cx, cy, 3.4, a0 + 1.5708, a0)
+            c.close_path()
+            c.set_source_rgba(*((1.0, 0.62, 0.22, 1) if quarter % 2 == 0 else (0.95, 0.96, 1.0, 1)))
+            c.fill()
+        c.set_line_width(0.8)
+        c.set_source_rgba(0.25, 0.1, 0.0, 0.9)
+        c.arc(cx, cy, 7.0, 0, 6.2832)
+        c.stroke()
+        c.arc(cx, cy, 3.4, 0, 6.2832)
+        c.stroke()
+    face = core.draw(W, W, paint, scale=3)
+    img = core.blank(W, W)
+    core.over(img, core.shadow(face, 1, 1, 1.2, 0.6))
+    core.over(img, face)
+    return img
+
+
 def make_all():
     P = {}
     rel = spr.image(FOLDER + "hint_dot.png", core.glow_dot(SPARK, SPARK_RGB, core=0.6, falloff=1.3))
@@ -56,6 +85,9 @@ def make_all():
     for name, label, left, width in TABS:
         rel = spr.image(FOLDER + name + ".png", core.sheet(zone.menu_mini_frames(label, width), 1))
         P[name] = spr.write(FOLDER + name + ".spr", [[spr.part(rel, width, zone.MENU_MINI[3], 32)]], z=Z_TAB)
+    rel = spr.image(FOLDER + "record_assisted.png", assisted_mark())
+    P["record_assisted"] = spr.write(FOLDER + "record_assisted.spr", [[spr.part(rel, 20, 20, 32, x=-2, y=-2)]],
+                                     z=125, width=16, height=16)
     write_texts()
     write_stat_aids()
     return P
