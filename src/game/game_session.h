@@ -216,6 +216,7 @@ private:
         int fastDropRow = 8;
         bool autoFire = false;
         int shotCount = 0;
+        int levelFirstShot = 0;  // shotCount when the level began: its own shots are the rest
         int pushCounter = 0;
         double pushTarget = 0;
         double pushShown = 0;

@@ -84,6 +84,8 @@ void GameSession::finishLevel() {
     Gameplay& g = game_;
     emit(GameEvent::kChannelStop, "", kClimbChannel);
     play_.gameWon = g.level >= g.levelValues.lastLevel;
+    if (g.mode == kModePuzzle) progress_.puzzleSolved(g.level, play_.shotCount - play_.levelFirstShot);
+    if (!play_.gameWon) progress_.levelReached(g.mode, g.level + 1, g.score.totalScore);
     if (play_.gameWon) {
         saved_.continueFlag = -1;
         saved_.level = 1;

@@ -103,6 +103,7 @@ void GameSession::startLevel() {
     // for the cannon.
     resetLevel();
     levelAids_ = PlayAids{};
+    play_.levelFirstShot = play_.shotCount;
     resetBonuses(g);
     resetNet(g);
     g.score.comboCount = 0;

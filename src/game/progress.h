@@ -22,6 +22,10 @@ public:
     virtual ~ProgressStore() = default;
     virtual SavedProgress load(GameMode mode) = 0;
     virtual bool save(GameMode mode, const SavedProgress& progress) = 0;
+    // How far the player has come, for choosing where a later game starts: a level reached
+    // with the score carried into it, and a puzzle level solved in a number of shots.
+    virtual void levelReached(GameMode, int /*level*/, int64_t /*score*/) {}
+    virtual void puzzleSolved(int /*level*/, int /*shots*/) {}
 };
 
 // Progress kept in memory only: the shot simulator, the tests and games without a player.

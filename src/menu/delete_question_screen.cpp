@@ -2,6 +2,7 @@
 
 #include "core/scene_codes.h"
 #include "menu/menu_state.h"
+#include "profile/levels_store.h"
 #include "profile/player_store.h"
 #include "scene/scene_object_list.h"
 #include "scene/text_file.h"
@@ -34,14 +35,22 @@ void DeleteQuestionScreen::leave() { ctx_.sceneObjects->unload_by_tag(kTag); }
 void DeleteQuestionScreen::release(int button) {
     PlayerStore& players = *ctx_.players;
     if (button == 1) {
+        const int gone = players.count() == 1 ? 0 : state_.list.selection;
+        const std::string name = gone >= 0 && gone < players.count() ? players.players()[static_cast<size_t>(gone)].name : "";
+        // The levels reached go with the player (only once the player is gone).
+        auto forget = [&] {
+            if (ctx_.levels && !name.empty() && players.find(name) < 0) ctx_.levels->remove(name);
+        };
         if (players.count() == 1) {
             if (players.removePlayer(0)) {
+                forget();
                 // Someone has to play: straight on to a first player.
                 state_.editMode = kEditFirstPlayer;
                 menu_.post(kCommandNameEntry);
                 return;
             }
         } else if (players.removePlayer(state_.list.selection)) {
+            forget();
             state_.list.clampTo(players.count());
         }
         state_.keepEdit = true;

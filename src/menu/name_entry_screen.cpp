@@ -3,6 +3,7 @@
 #include "core/scene_codes.h"
 #include "core/text_util.h"
 #include "menu/menu_state.h"
+#include "profile/levels_store.h"
 #include "profile/player_store.h"
 #include "core/key_codes.h"
 #include "core/pad.h"
@@ -230,9 +231,14 @@ void NameEntryScreen::ConfirmNameEntry(bool ok) {
                     showNameMessage("text\\name_already_exists.txt", true);
                     return;
                 }
-                if (!players.renamePlayer(state_.list.selection, name)) {
-                    tellNotSaved(ctx_);
-                    return;
+                {
+                    const std::string before = players.players()[static_cast<size_t>(state_.list.selection)].name;
+                    if (!players.renamePlayer(state_.list.selection, name)) {
+                        tellNotSaved(ctx_);
+                        return;
+                    }
+                    // The levels reached go with the player.
+                    if (ctx_.levels) ctx_.levels->rename(before, name);
                 }
                 break;
         }

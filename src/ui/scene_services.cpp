@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "audio/recording_audio_backend.h"
 #include "game/record_replays.h"
+#include "profile/levels_store.h"
 #include "profile/player_store.h"
 #include "profile/records_store.h"
 #include "render/platform.h"
@@ -51,6 +52,8 @@ void SceneServices::openPlayers() {
         [this](const std::string& text) { platform_.showMessageBox("Quibblestar", text); },
         options.player_index);
     players->ReadPlayers();
+    levels = std::make_unique<LevelsStore>(
+        files, log, [this](const std::string& text) { platform_.showMessageBox("Quibblestar", text); });
 }
 
 void SceneServices::openRecords() {

@@ -28,6 +28,7 @@ struct MenuState;
 class Object3DList;
 class ParticleList;
 class Platform;
+class LevelsStore;
 class PlayerStore;
 class PrototypeLibrary;
 class RecordReplays;
@@ -95,6 +96,8 @@ public:
 
     // The players and who plays (read by the menu, saved into by the game).
     std::unique_ptr<PlayerStore> players;
+    // How far each player has come ("levels.txt"), opened with the players.
+    std::unique_ptr<LevelsStore> levels;
     std::unique_ptr<RecordsStore> records;
     // The mode the menu chose; a level to start at instead of the saved one (0: none), from
     // the command line.

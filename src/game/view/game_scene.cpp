@@ -80,7 +80,7 @@ void GameScene::StartSceneMain() {
     // Watching a replay makes no player: it reads and writes nothing of the player's.
     if (ctx_.players->empty() && !ctx_.watch) ctx_.players->addFirstPlayer("Player");
     if (ctx_.players->current())
-        progress_ = std::make_unique<PlayerProgress>(*ctx_.players);
+        progress_ = std::make_unique<PlayerProgress>(*ctx_.players, ctx_.levels.get());
     else
         progress_ = std::make_unique<MemoryProgressStore>();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "profile/levels_store.h"
 #include "profile/player_store.h"
 
 namespace qs {
@@ -29,6 +30,16 @@ SavedProgress PlayerProgress::load(GameMode mode) {
 bool PlayerProgress::save(GameMode mode, const SavedProgress& progress) {
     return players_.saveProgress(mode, progress.level, clampScore(progress.score),
                                  clampScore(progress.checkpointScore), progress.continueFlag);
+}
+
+void PlayerProgress::levelReached(GameMode mode, int level, int64_t score) {
+    const PlayerRecord* player = players_.current();
+    if (levels_ && player) levels_->reach(player->name, mode, level, score);
+}
+
+void PlayerProgress::puzzleSolved(int level, int shots) {
+    const PlayerRecord* player = players_.current();
+    if (levels_ && player) levels_->solve(player->name, level, shots);
 }
 
 }  // namespace qs
