@@ -35,6 +35,16 @@ void writeMenu(JsonWriter& json, const MenuState& m) {
     json.field("menuFadeState", m.menuFadeState);
     json.field("helpPage", m.helpPage);
     json.field("controlsMessage", m.controlsMessage);
+    // The level select's tiles: "12s30" solved in 30 shots, "13r" reached, "14l" locked;
+    // a checkpoint's value is its score ("10r9100").
+    json.key("levelTiles").beginArray();
+    for (const LevelTile& tile : m.levelTiles) {
+        const char state = tile.state == TileState::kSolved ? 's' : tile.state == TileState::kReached ? 'r' : 'l';
+        std::string text = std::to_string(tile.level) + state;
+        if (tile.value >= 0 && tile.state != TileState::kLocked) text += std::to_string(tile.value);
+        json.value(text);
+    }
+    json.endArray();
     json.field("demoPhase", m.demoPhase);
     json.field("listSelection", m.list.selection).field("listTop", m.list.top).field("listRow", m.list.row);
     json.field("keepEdit", m.keepEdit);

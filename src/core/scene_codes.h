@@ -24,8 +24,9 @@ enum ScreenKind : int {
     kScreenPause = 18,
     kScreenControls = 19,
     kScreenReplay = 20,  // a replay watched: only its playback bar takes input
+    kScreenLevelSelect = 21,
 };
-inline constexpr int kScreenKindCount = 21;
+inline constexpr int kScreenKindCount = 22;
 
 // The one pending command a scene carries out at its next step. The menu and the game give
 // some numbers their own meaning; both read "none" as nothing to do.
@@ -59,6 +60,7 @@ enum SceneCommand : int {
     kCommandContinueQuestion = 26,
     kCommandToggleMessages = 28,
     kCommandControls = 29,
+    kCommandLevelSelect = 30,
 };
 
 // How far a scene is: built by its first update, then run on the step schedule.

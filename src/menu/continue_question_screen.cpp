@@ -22,6 +22,7 @@ void ContinueQuestionScreen::enter() {
     ctx_.input.ScreenKind = kScreenContinueQuestion;
     menu_.unloadTags({"game_message"});
     ctx_.sceneObjects->SetVisibleByTag("menu_buttons_select_game_type", false);
+    ctx_.sceneObjects->SetVisibleByTag("levels_keys", false);
     buttons_ = menu_.openDialog("continue_last_game.map", kTag, {"panel_yes", "panel_no"});
     // The question names the level and the score the game goes on with.
     const ContinueOffer& offer = state_.offer;

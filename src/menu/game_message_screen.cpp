@@ -28,6 +28,7 @@ void GameMessageScreen::enter() {
     menu_.hideGameComments();
     ctx_.input.ScreenKind = kScreenGameMessage;
     ctx_.sceneObjects->SetVisibleByTag("menu_buttons_select_game_type", false);
+    ctx_.sceneObjects->SetVisibleByTag("levels_keys", false);
     buttons_ = menu_.openDialog("game_message.map", kTag, {"checkbox", "panel_ok"});
     ShowTextFile(*ctx_.sceneObjects, gameMessage(ctx_.selectedMode), kTag);
     menu_.startFade({kTag});

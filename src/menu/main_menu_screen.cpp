@@ -49,14 +49,14 @@ void MainMenuScreen::enter() {
     ctx_.input.ScreenKind = kScreenMainMenu;
     // Whatever screen or dialog was up goes.
     for (const char* tag : {"menu_buttons_select_game_type", "menu_buttons_music_sound_fullscreen", "menu_help",
-                            "menu_scores", "input_player_name", "input_player_name_back", "menu_controls"})
+                            "menu_scores", "input_player_name", "input_player_name_back", "menu_controls", "menu_levels"})
         objects.SetVisibleByTag(tag, false);
     objects.SetVisibleByTag(kPanel, true);
     menu_.unloadTags({"poloska_music", "poloska_sound", "help_text", "scores_text", "options_text", "start_text",
                       "game_type_text", "exit_to_windows", "scores_records", "select_player",
                       "select_player_text_button1", "select_player_text_button2", "select_player_text",
                       "input_player_name_text", "input_player_name_title", "name_confirm", "name_message",
-                      "game_message", "continue_last_game", ScoresScreen::kReplayTag});
+                      "game_message", "continue_last_game", "levels_keys", ScoresScreen::kReplayTag});
     ShowWelcomeText();
     menu_.startFade({kPanel, "menu_text", "menu_text_button1", "menu_text_button2"});
     menu_.hideGameComments();

@@ -1,9 +1,11 @@
 #include "menu/menu_rules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/game_mode.h"
+#include "profile/levels_store.h"
 #include "profile/player_record.h"
 #include "core/key_codes.h"
 
@@ -141,6 +143,44 @@ void startAfresh(ModeProgress& progress) {
     progress.levelReached = 1;
     progress.levelStartScore = 0;
     progress.checkpointScore = 0;
+    progress.gameState = 1;
+}
+
+std::vector<LevelTile> levelTiles(int mode, const ModeLevels& levels, const ModeProgress& saved, int levelCount) {
+    const int reached = std::max(levels.reached, saved.levelReached);
+    std::vector<LevelTile> tiles;
+    for (int level = 1; level <= levelCount; ++level) {
+        const bool puzzle = mode == 3;
+        if (!puzzle && !isCheckpoint(level)) continue;
+        LevelTile tile;
+        tile.level = level;
+        const auto mark = levels.marks.find(level);
+        if (puzzle) {
+            tile.state = mark != levels.marks.end() ? TileState::kSolved
+                         : level <= reached          ? TileState::kReached
+                                                     : TileState::kLocked;
+            tile.value = mark != levels.marks.end() ? mark->second : -1;
+        } else {
+            tile.state = level <= reached ? TileState::kReached : TileState::kLocked;
+            // The score the checkpoint was reached with; the players' file knows the last one.
+            tile.value = level == 1                    ? 0
+                         : mark != levels.marks.end() ? mark->second
+                         : level == saved.levelReached / 5 * 5 ? saved.checkpointScore
+                                                               : 0;
+        }
+        tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+void startAtTile(ModeProgress& progress, int mode, const LevelTile& tile) {
+    // A puzzle chosen where the saved game stands goes on with its score; any other starts at 0.
+    const bool samePuzzle = mode == 3 && progress.gameState == 1 && progress.levelReached == tile.level;
+    const int score = static_cast<int>(std::clamp<int64_t>(mode == 3 ? (samePuzzle ? progress.levelStartScore : 0) : tile.value,
+                                                           0, INT32_MAX));
+    progress.levelReached = tile.level;
+    progress.levelStartScore = score;
+    if (mode != 3) progress.checkpointScore = score;
     progress.gameState = 1;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/buttons.h"
 
 namespace qs {
 
+struct ModeLevels;
 struct ModeProgress;
 
 // The menu's rules as plain values, kept apart from the objects that show them.
@@ -71,6 +74,21 @@ ContinueOffer continueOffer(const ModeProgress& progress, int mode);
 void answerContinue(ModeProgress& progress, const ContinueOffer& offer, bool yes);
 // A game started afresh: level 1, nothing carried.
 void startAfresh(ModeProgress& progress);
+
+// ---- Level select: where a game of a mode may start.
+enum class TileState { kSolved, kReached, kLocked };
+struct LevelTile {
+    int level = 1;
+    TileState state = TileState::kLocked;
+    int64_t value = -1;  // puzzle: the fewest shots (-1 unsolved); arcade, challenge: the score to start with
+};
+// The tiles of a mode: every puzzle level, or the checkpoints (level 1 and every fifth) of
+// arcade and challenge, up to `levelCount`. What was reached is the more of the levels file and
+// the level the players' file saves (a player from before the levels file has reached that).
+std::vector<LevelTile> levelTiles(int mode, const ModeLevels& levels, const ModeProgress& saved, int levelCount);
+// The player's progress for a game that starts at a tile: its level, the score it carries, in
+// a game under way (so the game begins there).
+void startAtTile(ModeProgress& progress, int mode, const LevelTile& tile);
 
 // ---- Options: volume levels 0..13.
 inline constexpr int kVolumeLevels = 14;

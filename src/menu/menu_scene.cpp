@@ -4,6 +4,7 @@
 #include "core/scene_codes.h"
 #include "menu/continue_question_screen.h"
 #include "menu/controls_screen.h"
+#include "menu/level_select_screen.h"
 #include "menu/delete_question_screen.h"
 #include "menu/exit_question_screen.h"
 #include "menu/game_message_screen.h"
@@ -48,6 +49,7 @@ constexpr ScreenCommand kScreenCommands[] = {
     {kCommandHelp, kScreenHelp},               {kCommandExitQuestion, kScreenExitQuestion},
     {kCommandPlayerList, kScreenPlayerList},   {kCommandDeleteQuestion, kScreenDeleteQuestion},
     {kCommandNameEntry, kScreenNameEntry},     {kCommandControls, kScreenControls},
+    {kCommandLevelSelect, kScreenLevelSelect},
 };
 
 const char* modeTitle(GameMode mode) {
@@ -78,6 +80,7 @@ MenuScene::MenuScene(SceneServices& context)
     add(std::make_unique<NameEntryScreen>(menu_));
     add(std::make_unique<NameMessageScreen>(menu_));
     add(std::make_unique<ControlsScreen>(menu_));
+    add(std::make_unique<LevelSelectScreen>(menu_));
 }
 
 MenuScene::~MenuScene() {
@@ -205,6 +208,7 @@ void MenuScene::setUp() {
     ShowTextFile(objects, "text\\game_options.txt", "menu_buttons_music_sound_fullscreen");
     load_location_map(objects, "menu_help.map");
     load_location_map(objects, "menu_controls.map");
+    load_location_map(objects, "menu_levels.map");
     scores_->prepare();
     load_location_map(objects, "input_player_name.map");
     menuPanel_ = findObject(objects, "menu_panel", -1, "menu");
@@ -213,7 +217,7 @@ void MenuScene::setUp() {
 
     for (const char* tag : kMainMenuTags) objects.SetAlphaByTag(tag, 0);
     for (const char* tag : {"menu_buttons_select_game_type", "menu_buttons_music_sound_fullscreen", "menu_scores",
-                            "menu_help", "input_player_name", "input_player_name_back", "menu_controls"})
+                            "menu_help", "input_player_name", "input_player_name_back", "menu_controls", "menu_levels"})
         objects.SetVisibleByTag(tag, false);
 
     TMultiSprite* panel = objectAt(objects, menuPanel_);
@@ -312,7 +316,7 @@ void MenuScene::UnloadSceneMenu() {
     for (MenuScreen* screen : screenList_) screen->leave();
     for (const char* tag : {"menu", "menu_buttons_mainmenu", "menu_buttons_select_game_type", "menu_help",
                             "menu_buttons_music_sound_fullscreen", "input_player_name", "input_player_name_back",
-                            "game_comment1", "game_comment2", "game_comment3", "menu_controls"})
+                            "game_comment1", "game_comment2", "game_comment3", "menu_controls", "menu_levels"})
         objects.unload_by_tag(tag);
     objects.SetVisibleByTag("loading", false);
     ctx_.hooks.HandleButtonRelease = nullptr;

@@ -38,6 +38,7 @@ struct MenuState {
 
     int helpPage = 1;
     std::string controlsMessage;  // what the controls screen says under its table
+    std::vector<LevelTile> levelTiles;  // the level select's tiles as last shown
     uint32_t demoStart = 0;
     int demoPhase = 0;
     double demoBallY = 0;

@@ -1031,3 +1031,41 @@ TEST(MenuFlow, APuzzlePlayedWithAnUndoIsRecordedAsAssistedAndStaysSoNextStart) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+using namespace qs::test;
+
+// The level select shows what a player's games reached, read back by a later start: the
+// puzzles the bot solved with their shots, the level it reached, the rest locked; a solved
+// tile starts the game there.
+TEST(MenuFlow, TheLevelSelectOffersWhatWasReachedInAnEarlierRunAndStartsThere) {
+    TempDir dir;
+    writePlayers(dir, {quietPlayer("Ann")});
+    dir.write("user/options.txt", "intro_seen=1\r\n");
+    const RunResult played = runCommand(game() + " --headless --data " + dataDir() + " --user-dir " +
+                                        (dir / "user").string() + " --seed 3 --start-game puzzle --bot --until 26000");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const std::string levels = readFile(dir / "user" / "levels.txt");
+    EXPECT_EQ(levels.rfind("Ann, 3, ", 0), 0u) << levels;
+
+    Timeline s(dir);
+    const Point puzzleLevels{541, 296}, secondTile{223, 168};
+    s.wait(kMenuReady).click(kStartButton).click(puzzleLevels).dump("levels");
+    s.click(secondTile, 9000).dump("playing");
+    const RunResult run = runMenus(dir, dataDir(), s, s.now() + 100);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(screenOf(dumpOf(dir, "levels")), static_cast<int>(kScreenLevelSelect));
+    const std::string tiles = jsonValue(menuOf(dumpOf(dir, "levels")), "levelTiles");
+    EXPECT_EQ(tiles.rfind("[\"1s", 0), 0u) << tiles;
+    EXPECT_NE(tiles.find(",\"2s"), std::string::npos) << tiles;
+    EXPECT_NE(tiles.find("r\""), std::string::npos) << "the level the bot was playing is reached: " << tiles;
+    EXPECT_NE(tiles.find(",\"60l\"]"), std::string::npos) << tiles;
+    const std::string game = gameOf(dumpOf(dir, "playing"));
+    EXPECT_EQ(number(game, "mode"), 3);
+    EXPECT_EQ(number(game, "level"), 2);
+}
+
+}  // namespace
+}  // namespace qs

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "profile/levels_file.h"
 #include "profile/player_record.h"
 #include "core/key_codes.h"
 
@@ -219,6 +220,71 @@ TEST(MenuZones, TheMainMenusExitRowAndTheGapAboveIt) {
             if (kBigButtons[i].contains(400, c.y)) found = i + 1;
         EXPECT_EQ(found, c.button) << c.y;
     }
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+std::string tilesText(const std::vector<LevelTile>& tiles) {
+    std::string out;
+    for (const LevelTile& t : tiles) {
+        if (!out.empty()) out += " ";
+        out += std::to_string(t.level) + (t.state == TileState::kSolved ? "s" : t.state == TileState::kReached ? "r" : "l");
+        if (t.value >= 0 && t.state != TileState::kLocked) out += std::to_string(t.value);
+    }
+    return out;
+}
+
+// What the level select offers: the more of the levels file and the players' file counts as
+// reached (a player from before the levels file keeps the level the game saved).
+TEST(LevelSelect, OffersWhatWasReachedSolvedPuzzlesWithTheirShotsAndCheckpointsWithTheirScores) {
+    ModeLevels puzzle;
+    puzzle.reached = 4;
+    puzzle.marks = {{1, 8}, {3, 12}};
+    ModeProgress nothing;
+    ModeProgress savedAt6;
+    savedAt6.levelReached = 6;
+    savedAt6.checkpointScore = 700;
+    ModeLevels arcade;
+    arcade.reached = 11;
+    arcade.marks = {{5, 4200}, {10, 9100}};
+    const struct {
+        const char* why;
+        int mode;
+        ModeLevels levels;
+        ModeProgress saved;
+        int count;
+        const char* tiles;
+    } cases[] = {
+        {"a new player: level 1 only", 3, ModeLevels{}, nothing, 5, "1r 2l 3l 4l 5l"},
+        {"solved, reached and locked puzzles", 3, puzzle, nothing, 6, "1s8 2r 3s12 4r 5l 6l"},
+        {"the saved game reaches further than the file", 3, puzzle, savedAt6, 7, "1s8 2r 3s12 4r 5r 6r 7l"},
+        {"checkpoints with the scores they were reached with", 1, arcade, nothing, 30, "1r0 5r4200 10r9100 15l 20l 25l 30l"},
+        {"a player from before the file: the saved checkpoint's score", 2, ModeLevels{}, savedAt6, 12, "1r0 5r700 10l"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tilesText(levelTiles(c.mode, c.levels, c.saved, c.count)), c.tiles) << c.why;
+}
+
+TEST(LevelSelect, AGameStartsAtTheChosenTileWithTheScoreItCarries) {
+    ModeProgress progress;
+    progress.levelReached = 13;
+    progress.levelStartScore = 500;
+    progress.gameState = 1;
+    ModeProgress puzzle = progress;
+    startAtTile(puzzle, 3, LevelTile{13, TileState::kReached, -1});
+    EXPECT_EQ(puzzle.levelStartScore, 500) << "the saved puzzle game goes on with its score";
+    startAtTile(puzzle, 3, LevelTile{12, TileState::kSolved, 30});
+    EXPECT_EQ(puzzle.levelReached, 12);
+    EXPECT_EQ(puzzle.levelStartScore, 0) << "another puzzle starts at 0: the shots are no score";
+    ModeProgress arcade = progress;
+    startAtTile(arcade, 1, LevelTile{10, TileState::kReached, 9100});
+    EXPECT_EQ(arcade.levelReached, 10);
+    EXPECT_EQ(arcade.levelStartScore, 9100);
+    EXPECT_EQ(arcade.checkpointScore, 9100);
+    EXPECT_EQ(arcade.gameState, 1);
 }
 
 }  // namespace

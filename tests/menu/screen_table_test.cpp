@@ -23,6 +23,7 @@
 #include "menu/name_entry_screen.h"
 #include "menu/name_message_screen.h"
 #include "menu/controls_screen.h"
+#include "menu/level_select_screen.h"
 #include "menu/options_screen.h"
 #include "menu/player_list_screen.h"
 #include "menu/records_screen.h"
@@ -86,7 +87,12 @@ std::function<std::unique_ptr<MenuScreen>(ScreenBench&)> plain() {
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
         {"main menu", kScreenMainMenu, {"menu.map", "menu_buttons_mainmenu.map"}, plain<MainMenuScreen>(), 0, 5, {6, 1, 2, 3, 4, 5}, 1},
-        {"game type", kScreenGameType, {"menu_buttons_select_game_type.map"}, plain<GameTypeScreen>(), 0, 4, {1, 2, 3, 4}, 1},
+        // The modes and BACK, then the levels keys (Right and Left go between a mode and its key).
+        {"game type", kScreenGameType, {"menu_buttons_select_game_type.map"}, plain<GameTypeScreen>(), 0, 4,
+         {1, 2, 3, 4, 5, 6, 7}, 1},
+        // A new player's arcade: level 1 only, the other checkpoints locked (no focus for them).
+        {"level select", kScreenLevelSelect, {"menu.map", "menu_levels.map"}, plain<LevelSelectScreen>(), 0,
+         LevelSelectScreen::kBackButton, {1, LevelSelectScreen::kBackButton}, 1},
         {"game message", kScreenGameMessage, {}, plain<GameMessageScreen>(), 2, 2, {1, 2}, 2},
         {"continue question", kScreenContinueQuestion, {}, plain<ContinueQuestionScreen>(), 1, 2, {1, 2}, 1},
         {"options", kScreenOptions, {"menu_buttons_music_sound_fullscreen.map"}, plain<OptionsScreen>(), 0, 5, {1, 2, 3, 4, 8, 5}, 1},

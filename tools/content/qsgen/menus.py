@@ -504,6 +504,7 @@ def write_texts():
     _ribbon("game_title_start", "NEW GAME")
     _ribbon("game_title_options", "OPTIONS")
     _ribbon("game_title_controls", "CONTROLS")
+    _ribbon("game_title_levels", "LEVELS")
     # the controls table's column heads (the game writes the rows under them)
     _write("controls_heads", [_block("font_crystal1", 0.8, CONTROLS_KEYS_X, 112, ["KEYBOARD"], color=LABEL),
                               _block("font_crystal1", 0.8, CONTROLS_PAD_X, 112, ["PAD"], color=LABEL)], (140, 660))
@@ -646,12 +647,12 @@ HELP_ROW_Y = [154 + 51 * i for i in range(6)]   # ball tops of the help's second
 MAPS = ["menu.map", "menu_buttons_mainmenu.map", "menu_buttons_select_game_type.map",
         "menu_buttons_music_sound_fullscreen.map", "menu_help.map", "menu_scores.map", "select_player.map",
         "input_player_name.map", "input_player_name_back.map", "name_confirm.map", "name_message.map",
-        "game_message.map", "exit_to_windows.map", "continue_last_game.map", "menu_controls.map"]
+        "game_message.map", "exit_to_windows.map", "continue_last_game.map", "menu_controls.map", "menu_levels.map"]
 TEXTS = ["choose_game_type", "choose_player", "continue_game", "continue_game_after_loss", "create_player1",
          "create_player2", "delete_player", "exit_to_windows", "game_comment_arcade", "game_comment_challenge",
          "game_comment_puzzle", "game_message_arcade", "game_message_challenge", "game_message_puzzle",
          "game_options", "game_title_menu", "game_title_options", "game_title_players", "game_title_scores",
-         "game_title_controls", "controls_heads",
+         "game_title_controls", "controls_heads", "game_title_levels",
          "game_title_start",
          "help_page1", "help_page2", "help_title", "menu_text_button1", "menu_text_button2", "name_already_exists",
          "please_enter_name", "rename_player", "scores_title_arcade", "scores_title_challenge",
@@ -845,6 +846,8 @@ def layouts():
         "menu_buttons_select_game_type.map": gtype,
         "menu_buttons_music_sound_fullscreen.map": opts,
         "menu_controls.map": controls,
+        # the level select: the game writes its mode, tiles and legend; BACK as on the controls
+        "menu_levels.map": [("button_back", BIG_X, BIG_Y[4], Z_BUTTON), ("movepart", BIG_X, BIG_Y[4], Z_MOVE)],
         "menu_scores.map": scores,
         "menu_help.map": helpm,
         "game_message.map": veil + [("dialog_message", MESSAGE[0], MESSAGE[1], dialogs.Z_PLATE),

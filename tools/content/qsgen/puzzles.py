@@ -9,6 +9,11 @@ The game places these itself (no map):
                     it, shown in puzzles only; frames 0..2 rest / hover / pressed
   assisted mark     16 x 16 lifebuoy right of a records row's score (x 597..613),
                     z 125: the result took help (undo, hints, ...)
+  level tile        46 x 40, frames 0..2 a level solved (rest / hover / pressed),
+                    3..5 reached, 6..8 locked (a padlock, dimmed); the game writes
+                    the number and the fewest shots or the checkpoint score
+  levels key        34 x 34 right of each mode button of the game type screen
+                    (x 524; middle y 176, 236, 296): a grid of tiles, 3 frames
   statistics line   after a puzzle level, under the best combo (middle y 364):
                     the shots undone, the restarts and the hints it took
   hint words        over the field, centred at x 400, middle y 470: "Thinking..."
@@ -16,7 +21,7 @@ The game places these itself (no map):
                     fires the next ball, "No way found in time" when the search
                     ended without one
 """
-from . import core, dialogs, spr, zone
+from . import core, dialogs, menus, spr, zone
 
 FOLDER = "graphics/puzzle/"
 SPARK = 18
@@ -76,6 +81,52 @@ def assisted_mark():
     return img
 
 
+TILE_W, TILE_H = 46, 40
+LEVELS_KEY = 34
+SOLVED = ((0.16, 0.58, 0.52), (0.04, 0.22, 0.24), (0.3, 1.0, 0.8))
+LOCKED = ((0.22, 0.24, 0.32), (0.08, 0.09, 0.13), (0.5, 0.55, 0.7))
+
+
+def _padlock(c, cx, cy):
+    c.set_source_rgba(0.75, 0.78, 0.88, 0.9)
+    c.set_line_width(1.8)
+    c.arc(cx, cy - 3, 4.2, 3.1416, 0)
+    c.stroke()
+    core.rounded_rect(c, cx - 6, cy - 3, 12, 9, 2)
+    c.fill()
+
+
+def level_tiles():
+    frames = []
+    for palette, seed in ((SOLVED, 900), (menus.PALETTE["main"], 910), (LOCKED, 920)):
+        for state in range(3):
+            img = menus.key_face(TILE_W, TILE_H, palette, state, seed)
+            if palette is LOCKED:
+                W, H = TILE_W + 2 * menus.KEY_PAD, TILE_H + 2 * menus.KEY_PAD
+                core.over(img, core.draw(W, H, lambda c: _padlock(c, W - 13, 14), scale=3))
+            frames.append(img)
+    return frames
+
+
+def _grid_glyph(c, cx, cy):
+    c.set_source_rgba(0.9, 0.96, 1.0, 1)
+    for row in range(3):
+        for col in range(3):
+            core.rounded_rect(c, cx - 9 + 6.5 * col, cy - 9 + 6.5 * row, 5, 5, 1.2)
+    c.fill()
+
+
+def levels_key():
+    out = []
+    W = LEVELS_KEY + 2 * menus.KEY_PAD
+    for state in range(3):
+        img = menus.key_face(LEVELS_KEY, LEVELS_KEY, menus.PALETTE["main"], state, 930)
+        shift = 1 if state == 2 else 0
+        core.over(img, core.draw(W, W, lambda c: _grid_glyph(c, W / 2.0 + shift, W / 2.0 + shift), scale=3))
+        out.append(img)
+    return out
+
+
 def make_all():
     P = {}
     rel = spr.image(FOLDER + "hint_dot.png", core.glow_dot(SPARK, SPARK_RGB, core=0.6, falloff=1.3))
@@ -85,6 +136,15 @@ def make_all():
     for name, label, left, width in TABS:
         rel = spr.image(FOLDER + name + ".png", core.sheet(zone.menu_mini_frames(label, width), 1))
         P[name] = spr.write(FOLDER + name + ".spr", [[spr.part(rel, width, zone.MENU_MINI[3], 32)]], z=Z_TAB)
+    pad = menus.KEY_PAD
+    rel = spr.image(FOLDER + "level_tile.png", core.sheet(level_tiles(), 3))
+    P["level_tile"] = spr.write(FOLDER + "level_tile.spr", [[spr.part(rel, TILE_W + 2 * pad, TILE_H + 2 * pad, 64,
+                                                                      x=-pad, y=-pad)]],
+                                z=130, width=TILE_W, height=TILE_H)
+    rel = spr.image(FOLDER + "levels_key.png", core.sheet(levels_key(), 3))
+    P["levels_key"] = spr.write(FOLDER + "levels_key.spr", [[spr.part(rel, LEVELS_KEY + 2 * pad, LEVELS_KEY + 2 * pad,
+                                                                      64, x=-pad, y=-pad)]],
+                                z=130, width=LEVELS_KEY, height=LEVELS_KEY)
     rel = spr.image(FOLDER + "record_assisted.png", assisted_mark())
     P["record_assisted"] = spr.write(FOLDER + "record_assisted.spr", [[spr.part(rel, 20, 20, 32, x=-2, y=-2)]],
                                      z=125, width=16, height=16)
