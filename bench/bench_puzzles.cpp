@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/log.h"
+#include "game/hint_search.h"
 #include "game/puzzle_generator.h"
 #include "game/puzzle_solver.h"
 
@@ -21,10 +22,6 @@ namespace qs {
 namespace {
 
 const std::string kData = std::string(QUIBBLESTAR_SOURCE_DIR) + "/data";
-
-// What a hint may spend: the beam and node budget the hint search is given.
-constexpr long kHintBudget = 2000;
-constexpr int kHintBeam = 16;
 
 int sampleSize(int fallback) {
     const char* text = std::getenv("QS_BENCH_SEEDS");
@@ -85,11 +82,10 @@ void BM_HintFromTheStartOfEachShippedPuzzle(benchmark::State& state) {
         ms.clear();
         for (int level = 1; level <= 60; ++level) {
             Log log;
-            SolverSetup setup;
+            // The limits the game's hint searches with (nodes, beam and its time cap).
+            SolverSetup setup = HintSearch::defaultLimits();
             setup.contentRoot = kData;
             setup.level = level;
-            setup.nodeBudget = kHintBudget;
-            setup.beamWidth = kHintBeam;
             const auto start = Clock::now();
             const SolverResult result = solvePuzzle(setup, log);
             ms.push_back(msSince(start));

@@ -1,7 +1,7 @@
 #include "game/puzzle_generator.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "core/json_writer.h"
@@ -39,7 +39,7 @@ struct Layout {
     void set(int r, int i, char c) {
         if (inside(r, i)) rows[static_cast<size_t>(r)][static_cast<size_t>(i)] = c;
     }
-    // The two cells under (r, i), left one first, and the two over it.
+    // The left one of the two cells under (r, i); the two over it stand at the same places.
     int lowerLeft(int r, int i) const { return width(r) == 12 ? i - 1 : i; }
     int upperLeft(int r, int i) const { return lowerLeft(r, i); }
     void addRows(int count) {

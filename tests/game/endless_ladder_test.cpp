@@ -58,7 +58,7 @@ TEST(EndlessLadder, ItsTextReadsBackAsWritten) {
 TEST(EndlessLadder, BadTextIsNamedAndGivesAFreshLadder) {
     struct Case {
         const char* text;
-        const char* message;  // a part of the logged message
+        const char* message;  // what the logged message must hold
     };
     const Case cases[] = {
         {"", "is empty"},

@@ -118,7 +118,7 @@ TEST(PuzzleGenerator, ContentThatCannotPlayABoardGivesNothing) {
     EXPECT_GT(errors, 0);
 }
 
-// The tiers grow with each part of the rating and stay within 1..5.
+// The tiers grow with each term of the rating and stay within 1..5.
 TEST(PuzzleGenerator, TiersRiseWithShotsColoursPushesAndSpoilingFirstShots) {
     auto rating = [](int shots, int colours, int push, int tried, int solvable) {
         PuzzleRating r;
