@@ -78,6 +78,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             line.solveLevel = *n;
         } else if (arg == "--nodes") {
             if (!number(&line.solveBudget) || *line.solveBudget == 0) return fail("--nodes needs a whole number from 1");
+        } else if (arg == "--generate-puzzle") {
+            line.generatePuzzle = true;
+        } else if (arg == "--out") {
+            if (!next(&line.outFile) || line.outFile.empty()) return fail("--out needs a file");
+        } else if (arg == "--tier") {
+            std::string tier;
+            std::optional<int> n = next(&tier) ? parseInt(tier) : std::nullopt;
+            if (!n || *n < 1 || *n > 5) return fail("--tier needs a tier from 1 to 5");
+            line.generateTier = *n;
         } else if (arg == "--start-game") {
             std::string mode;
             if (!next(&mode)) return fail("--start-game needs a mode (arcade, challenge, puzzle)");
@@ -111,6 +120,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (!line.shotsFile.empty() && !line.simulateMode) return fail("--shots goes with --simulate");
     if (line.solveBudget && line.solveLevel == 0) return fail("--nodes goes with --solve");
     if (line.solveLevel > 0 && line.simulateMode) return fail("--solve and --simulate cannot go together");
+    if (line.generatePuzzle) {
+        if (!line.seed) return fail("--generate-puzzle needs --seed N");
+        if (line.outFile.empty()) return fail("--generate-puzzle needs --out FILE");
+        if (line.simulateMode || line.solveLevel > 0 || !line.replayFile.empty() || line.verifyRecords ||
+            line.checkContent)
+            return fail("--generate-puzzle makes a level file: it takes no simulation, solver, replay or check");
+        if (!gameFlag.empty()) return fail(gameFlag + " is for a run of the game; --generate-puzzle does not take it");
+    }
+    if (!line.outFile.empty() && !line.generatePuzzle) return fail("--out goes with --generate-puzzle");
+    if (line.generateTier > 0 && !line.generatePuzzle) return fail("--tier goes with --generate-puzzle");
     if (line.startLevel > 0 && !line.startMode) return fail("--level goes with --start-game");
     if (!gameFlag.empty() && (line.simulateMode || line.solveLevel > 0))
         return fail(gameFlag + " is for a run of the game; " + (line.simulateMode ? "--simulate" : "--solve") +
@@ -149,6 +168,11 @@ std::string commandLineHelp() {
            "                   search the fewest shots that collect every crystal of a\n"
            "                   puzzle level (ball queue from --seed, default 1; at most N\n"
            "                   shots played in the search) and print one JSON line\n"
+           "  --generate-puzzle --seed N --out FILE [--tier T]\n"
+           "                   make a puzzle board from seed N (with --tier, the N-th board\n"
+           "                   of tier T, 1 gentle to 5 hard), proven solvable by the\n"
+           "                   solver, write it to FILE as a puzzle level file and print\n"
+           "                   its rating as one JSON line (the same N, the same file)\n"
            "  --start-game MODE [--level N]\n"
            "                   start a game of MODE (arcade, challenge, puzzle) at once,\n"
            "                   at the saved level or at level N\n"

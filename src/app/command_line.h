@@ -26,6 +26,11 @@ struct CommandLine {
     // The puzzle solver: a puzzle level, and how many shots it may play in its search.
     int solveLevel = 0;
     std::optional<uint32_t> solveBudget;
+    // The puzzle generator: a board from --seed (the index-th of a tier with --tier), written
+    // to a level file.
+    bool generatePuzzle = false;
+    std::string outFile;
+    int generateTier = 0;  // 0: the tier the seed draws
     // A game started without the menu, and the automatic player.
     std::optional<GameMode> startMode;
     int startLevel = 0;

@@ -16,6 +16,7 @@
 #include "audio/sdl_mixer_backend.h"
 #include "core/file_system.h"
 #include "game/level_files.h"
+#include "game/puzzle_generator.h"
 #include "game/puzzle_solver.h"
 #include "game/shot_simulator.h"
 #include "render/sdl_platform.h"
@@ -110,6 +111,28 @@ int runSolver(const CommandLine& line) {
     return result.solved ? 0 : 1;
 }
 
+// A generated board written to a level file, its rating on stdout; no window, no sound.
+int runGeneratePuzzle(const CommandLine& line) {
+    Log log;
+    GeneratorSetup setup;
+    setup.contentRoot = contentRootOf(line);
+    if (!contentFolderUsable(setup.contentRoot.string(), false)) return 2;
+    const uint32_t seed = line.seed.value_or(1);
+    const std::optional<GeneratedPuzzle> puzzle =
+        line.generateTier > 0 ? generateForTier(line.generateTier, seed, setup, log) : generatePuzzle(seed, setup, log);
+    if (!puzzle) {
+        std::cerr << "quibblestar: the content folder " << setup.contentRoot.string() << " cannot play a puzzle board\n";
+        return 1;
+    }
+    std::string error;
+    if (!FileSystem::writeFileAtomic(line.outFile, puzzle->text, &error)) {
+        std::cerr << "quibblestar: cannot write " << line.outFile << ": " << error << '\n';
+        return 1;
+    }
+    std::cout << generatedPuzzleJson(*puzzle) << std::endl;
+    return 0;
+}
+
 int runProgram(const CommandLine& line) {
     if (line.help) {
         std::cout << commandLineHelp();
@@ -118,6 +141,7 @@ int runProgram(const CommandLine& line) {
 
     if (line.simulateMode) return runSimulation(line);
     if (line.solveLevel > 0) return runSolver(line);
+    if (line.generatePuzzle) return runGeneratePuzzle(line);
     if (!line.replayFile.empty() && line.headless && !line.watch) return runReplayCheck(line);
     if (line.verifyRecords) return runVerifyRecords(line);
     if (line.checkContent) {
