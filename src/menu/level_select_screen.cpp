@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/file_system.h"
+#include "core/key_codes.h"
 #include "core/scene_codes.h"
 #include "game/level_files.h"
 #include "menu/menu_state.h"
@@ -11,6 +12,7 @@
 #include "scene/scene_object_list.h"
 #include "scene/text_file.h"
 #include "scene/text_objects.h"
+#include "ui/focus.h"
 #include "ui/scene_services.h"
 #include "visual/multisprite.h"
 
@@ -143,6 +145,28 @@ std::vector<FocusTarget> LevelSelectScreen::focusTargets() const {
                 targets.push_back(*target);
     if (objectAt(*ctx_.sceneObjects, back_)) targets.push_back(zoneTarget(kBigButtons[4], kBackButton));
     return targets;
+}
+
+bool LevelSelectScreen::key(const input::Key& key) {
+    InputState& in = ctx_.input;
+    if ((key.code != kVkUp && key.code != kVkDown) || ctx_.selectedMode != kModePuzzle) return false;
+    const int focused = in.keysOwnPointer ? in.focusedButton : 0;
+    if (focused == kBackButton && key.code == kVkUp) {
+        // From BACK up to the last reached tile of the lowest row that has one.
+        const int last = defaultFocus();
+        for (const FocusTarget& t : focusTargets())
+            if (t.button == last) focusOn(in, t);
+        return true;
+    }
+    if (focused < 1 || focused > static_cast<int>(tiles_.size())) return false;
+    const int target = focused + (key.code == kVkUp ? -kColumns : kColumns);
+    const bool open = target >= 1 && target <= static_cast<int>(tiles_.size()) &&
+                      tiles_[static_cast<size_t>(target - 1)].state != TileState::kLocked;
+    const int button = open ? target : key.code == kVkDown ? kBackButton : 0;
+    if (button == 0) return true;  // nothing reached above: the focus stays
+    for (const FocusTarget& t : focusTargets())
+        if (t.button == button) focusOn(in, t);
+    return true;
 }
 
 int LevelSelectScreen::defaultFocus() const {

@@ -27,6 +27,8 @@ public:
     int escapeButton() const override { return kBackButton; }
     int defaultFocus() const override;
     std::vector<FocusTarget> focusTargets() const override;
+    // Up and Down go a row of tiles at a time (Left and Right, and the d-pad, walk them in order).
+    bool key(const input::Key& key) override;
 
     const std::vector<LevelTile>& tiles() const { return tiles_; }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The menus driven as a player drives them: mouse and keyboard only, through the real binary,
 // checked on the state dumps, the files left in the user folder and the exit code. Every run is
 // strict, so a screen that misses any of its content fails the run it appears in.
@@ -1065,6 +1066,21 @@ TEST(MenuFlow, TheLevelSelectOffersWhatWasReachedInAnEarlierRunAndStartsThere) {
     const std::string game = gameOf(dumpOf(dir, "playing"));
     EXPECT_EQ(number(game, "mode"), 3);
     EXPECT_EQ(number(game, "level"), 2);
+
+    // By keys: the focus starts on the furthest level reached, Down leaves the tiles for BACK
+    // (nothing reached below), Up comes back, Left goes to the level before, Enter plays it.
+    const long long furthest = static_cast<long long>(std::count(tiles.begin(), tiles.end(), 's')) + 1;
+    Timeline k(dir);
+    k.wait(kMenuReady).click(kStartButton).click(puzzleLevels);
+    k.key("left", kKeyGap).dump("keyDefault").key("down", kKeyGap).dump("keyBack").key("up", kKeyGap);
+    k.key("left", kKeyGap).dump("keyBefore").key("enter", 9000).dump("keyPlaying");
+    const RunResult keys = runMenus(dir, dataDir(), k, k.now() + 100, "keys");
+    ASSERT_EQ(keys.exitCode, 0) << keys.output;
+    auto focused = [&](const char* dump) { return number(jsonValue(dumpOf(dir, dump), "input"), "focusedButton"); };
+    EXPECT_EQ(focused("keyDefault"), furthest);
+    EXPECT_EQ(focused("keyBack"), 1000) << "BACK";
+    EXPECT_EQ(focused("keyBefore"), furthest - 1);
+    EXPECT_EQ(number(gameOf(dumpOf(dir, "keyPlaying")), "level"), furthest - 1);
 }
 
 }  // namespace
