@@ -1,6 +1,7 @@
 #include "game/endless_ladder.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -14,9 +15,18 @@ bool EndlessLadder::operator==(const EndlessLadder& o) const {
            nextIndex == o.nextIndex;
 }
 
+namespace {
+
+// A count read from a save may stand anywhere below the top of an int: it stops there.
+void count(int& n) {
+    if (n < std::numeric_limits<int>::max()) ++n;
+}
+
+}  // namespace
+
 EndlessLadder afterSolve(EndlessLadder ladder) {
-    ++ladder.solved;
-    ++ladder.solvedInTier;
+    count(ladder.solved);
+    count(ladder.solvedInTier);
     ladder.lossesInRow = 0;
     ++ladder.nextIndex;
     if (ladder.solvedInTier >= kSolvesToRise && ladder.tier < kLadderTopTier) {
@@ -27,7 +37,7 @@ EndlessLadder afterSolve(EndlessLadder ladder) {
 }
 
 EndlessLadder afterLoss(EndlessLadder ladder) {
-    ++ladder.lossesInRow;
+    count(ladder.lossesInRow);
     ++ladder.nextIndex;
     if (ladder.lossesInRow >= kLossesToEase && ladder.tier > 1) {
         --ladder.tier;

@@ -300,14 +300,15 @@ void mirrorHalves(Layout& layout, bool swap, const Painter& paint) {
     }
 }
 
-// Cells that hang from nothing would fall at the first shot; they go.
-void dropLoose(Layout& layout) {
+// The cells joined to the ceiling row through cells that `counts` (the ceiling's own included).
+template <typename Counts>
+std::vector<std::vector<bool>> reachedFromCeiling(const Layout& layout, Counts counts) {
     const int rows = static_cast<int>(layout.rows.size());
-    std::vector<std::vector<bool>> held(static_cast<size_t>(rows), std::vector<bool>(12, false));
+    std::vector<std::vector<bool>> reached(static_cast<size_t>(rows), std::vector<bool>(12, false));
     std::vector<std::pair<int, int>> open;
     for (int i = 0; i < layout.width(0); ++i)
-        if (layout.at(0, i) != kEmpty) {
-            held[0][static_cast<size_t>(i)] = true;
+        if (counts(layout.at(0, i))) {
+            reached[0][static_cast<size_t>(i)] = true;
             open.push_back({0, i});
         }
     while (!open.empty()) {
@@ -315,11 +316,19 @@ void dropLoose(Layout& layout) {
         open.pop_back();
         const Neighbours n = neighboursOf(layout, r, i);
         for (int k = 0; k < n.count; ++k) {
-            if (layout.at(n.r[k], n.i[k]) == kEmpty || held[static_cast<size_t>(n.r[k])][static_cast<size_t>(n.i[k])]) continue;
-            held[static_cast<size_t>(n.r[k])][static_cast<size_t>(n.i[k])] = true;
+            if (!counts(layout.at(n.r[k], n.i[k])) || reached[static_cast<size_t>(n.r[k])][static_cast<size_t>(n.i[k])])
+                continue;
+            reached[static_cast<size_t>(n.r[k])][static_cast<size_t>(n.i[k])] = true;
             open.push_back({n.r[k], n.i[k]});
         }
     }
+    return reached;
+}
+
+// Cells that hang from nothing would fall at the first shot; they go.
+void dropLoose(Layout& layout) {
+    const int rows = static_cast<int>(layout.rows.size());
+    const std::vector<std::vector<bool>> held = reachedFromCeiling(layout, [](char cell) { return cell != kEmpty; });
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < layout.width(r); ++i)
             if (!held[static_cast<size_t>(r)][static_cast<size_t>(i)]) layout.set(r, i, kEmpty);
@@ -333,23 +342,7 @@ void settleCrystals(Layout& layout, Painter& paint) {
     for (int i = 0; i < layout.width(0); ++i)
         if (layout.at(0, i) == kCrystal) layout.set(0, i, paint.anyColour());
     const int rows = static_cast<int>(layout.rows.size());
-    std::vector<std::vector<bool>> fixed(static_cast<size_t>(rows), std::vector<bool>(12, false));
-    std::vector<std::pair<int, int>> open;
-    for (int i = 0; i < layout.width(0); ++i)
-        if (layout.at(0, i) == kLand) {
-            fixed[0][static_cast<size_t>(i)] = true;
-            open.push_back({0, i});
-        }
-    while (!open.empty()) {
-        const auto [r, i] = open.back();
-        open.pop_back();
-        const Neighbours n = neighboursOf(layout, r, i);
-        for (int k = 0; k < n.count; ++k) {
-            if (layout.at(n.r[k], n.i[k]) != kLand || fixed[static_cast<size_t>(n.r[k])][static_cast<size_t>(n.i[k])]) continue;
-            fixed[static_cast<size_t>(n.r[k])][static_cast<size_t>(n.i[k])] = true;
-            open.push_back({n.r[k], n.i[k]});
-        }
-    }
+    const std::vector<std::vector<bool>> fixed = reachedFromCeiling(layout, [](char cell) { return cell == kLand; });
     for (int r = 1; r < rows; ++r) {
         for (int i = 0; i < layout.width(r); ++i) {
             if (layout.at(r, i) != kCrystal) continue;

@@ -152,7 +152,7 @@ void HelpScreen::showControlsPage() {
         create_txt(objects, heads[c], kZ, kFont, kColumns[c], kTop, 0.72, kGold, "help_text", kAlignCentre);
     // The mouse's part of each action (it has no pause: the window losing the focus pauses).
     const char* const mouse[kActionCount] = {"move", "move", "left button", "right button", "right button", "",
-                                             "MENU button", "", "", ""};
+                                             "MENU button", "UNDO tab", "RESTART tab", "HINT tab"};
     const Bindings& bindings = ctx_.options.bindings;
     for (int a = 0; a < kActionCount; ++a) {
         const Action action = static_cast<Action>(a);
@@ -169,7 +169,7 @@ void HelpScreen::showControlsPage() {
         "Menus: the arrows and Enter, or the d-pad and A; Escape or B goes back.",
         "A pad names a player on the keyboard drawn on the screen.",
         "Options > Controls changes the keys and buttons of play.",
-        "Puzzles: a shot undone or a hint marks the result as assisted.",
+        "Puzzles: a shot undone or a hint puts a lifebuoy on the result's record.",
     };
     for (size_t i = 0; i < std::size(lines); ++i)
         create_txt(objects, lines[i], kZ, kFont, 400, notes + static_cast<int>(i) * 20, 0.68, kBody, "help_text",

@@ -43,6 +43,18 @@ TEST(EndlessLadder, RisesAfterSolvesAndEasesAfterLossesInARow) {
     }
 }
 
+// A saved line may carry counts at the top of an int: playing on keeps them there.
+TEST(EndlessLadder, CountsReadFromASaveStopAtTheTopInsteadOfWrapping) {
+    Log log;
+    const EndlessLadder full =
+        readLadder("tier=5,solved=2147483647,in_tier=2147483647,losses=2147483647,next=7", "test", log);
+    ASSERT_EQ(full.solved, 2147483647);
+    const EndlessLadder won = afterSolve(full);
+    EXPECT_EQ(won.solved, 2147483647);
+    EXPECT_EQ(won.solvedInTier, 2147483647);
+    EXPECT_EQ(afterLoss(full).tier, 4);
+}
+
 TEST(EndlessLadder, ItsTextReadsBackAsWritten) {
     const EndlessLadder ladder = play(EndlessLadder{}, "wwwwwlwwl");
     const std::string text = ladderText(ladder);
