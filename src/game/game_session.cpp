@@ -85,7 +85,8 @@ GameSession::~GameSession() = default;
 
 std::string assistNames(unsigned assists) {
     std::string names;
-    for (const auto& [bit, name] : {std::pair{kAssistUndo, "undo"}, std::pair{kAssistHint, "hint"}}) {
+    for (const auto& [bit, name] :
+         {std::pair{kAssistUndo, "undo"}, std::pair{kAssistHint, "hint"}, std::pair{kAssistRestart, "restart"}}) {
         if ((assists & bit) == 0) continue;
         if (!names.empty()) names += "+";
         names += name;
@@ -525,6 +526,7 @@ void GameSession::undo(bool toLevelStart) {
         back = std::move(undo_.front());
         undo_.clear();
         ++levelAids_.restarts;
+        assists_ |= kAssistRestart;
     } else {
         back = std::move(undo_.back());
         undo_.pop_back();

@@ -41,6 +41,8 @@ struct PlayAids {
 enum Assist : unsigned {
     kAssistUndo = 1u << 0,
     kAssistHint = 1u << 1,
+    // A restart deals the level's queue again as it was: the player has seen the balls to come.
+    kAssistRestart = 1u << 2,
 };
 
 // "undo+hint": the records' marks of a set of Assist bits, in their order ("" for none).

@@ -169,7 +169,7 @@ void HelpScreen::showControlsPage() {
         "Menus: the arrows and Enter, or the d-pad and A; Escape or B goes back.",
         "A pad names a player on the keyboard drawn on the screen.",
         "Options > Controls changes the keys and buttons of play.",
-        "Puzzles: a shot undone or a hint puts a lifebuoy on the result's record.",
+        "Puzzles: an undo, a restart or a hint puts a lifebuoy on the record.",
     };
     for (size_t i = 0; i < std::size(lines); ++i)
         create_txt(objects, lines[i], kZ, kFont, 400, notes + static_cast<int>(i) * 20, 0.68, kBody, "help_text",

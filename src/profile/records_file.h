@@ -106,7 +106,8 @@ struct RecordsUpdate {
 RecordsUpdate enterResult(RecordTable table, const RecordEntry& result);
 
 // The marks a result can carry, in the order they are written.
-inline constexpr const char* kAssistMarks[] = {"undo", "hint", "aim_guide", "no_rush", "speed_85", "speed_70"};
+inline constexpr const char* kAssistMarks[] = {"undo",    "hint",     "restart", "aim_guide",
+                                               "no_rush", "speed_85", "speed_70"};
 // True for marks the game knows joined by "+", each at most once ("undo+hint").
 bool isAssistMarks(const std::string& text);
 

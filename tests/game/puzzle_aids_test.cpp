@@ -105,7 +105,7 @@ TEST(PuzzleUndo, TakesBackEachShotExactlyAndTheSameShotThenPlaysTheSame) {
     for (const Kind* kind : {&match, &drop, &push, &bonus, &draws}) EXPECT_TRUE(kind->seen) << "never taken back: " << kind->what;
 }
 
-TEST(PuzzleUndo, RestartGoesBackToTheFirstShotAndOnlyUndoAndHintsMarkTheGame) {
+TEST(PuzzleUndo, RestartGoesBackToTheFirstShotAndEachAidMarksTheGame) {
     Log log;
     ShotSimulator simulator(log);
     SimulatorSetup setup;
@@ -127,14 +127,15 @@ TEST(PuzzleUndo, RestartGoesBackToTheFirstShotAndOnlyUndoAndHintsMarkTheGame) {
     EXPECT_EQ(fingerprint(simulator), start);
     EXPECT_EQ(session.undoDepth(), 0);
     EXPECT_EQ(session.levelAids().restarts, 1);
-    EXPECT_EQ(session.assists(), 0u) << "starting over is no help";
+    EXPECT_EQ(session.assists(), kAssistRestart) << "the same queue again: the balls to come are known";
 
     ASSERT_TRUE(simulator.play(0.2));
     send(simulator, command::Undo{});
     send(simulator, command::Hint{});
     EXPECT_EQ(session.levelAids().undos, 1);
     EXPECT_EQ(session.levelAids().hints, 1);
-    EXPECT_EQ(session.assists(), kAssistUndo | kAssistHint);
+    EXPECT_EQ(session.assists(), kAssistUndo | kAssistHint | kAssistRestart);
+    EXPECT_EQ(assistNames(session.assists()), "undo+hint+restart");
 }
 
 TEST(PuzzleUndo, ArcadeHasNoUndo) {
