@@ -139,5 +139,7 @@ struct Playfield {
 };
 
 inline std::string fixtureRoot() { return std::string(QUIBBLESTAR_SOURCE_DIR) + "/tests/game/fixtures"; }
+// The game's own content: the shipped levels, options and combos.
+inline std::string shippedRoot() { return std::string(QUIBBLESTAR_SOURCE_DIR) + "/data"; }
 
 }  // namespace qs::test

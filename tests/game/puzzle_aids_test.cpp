@@ -53,6 +53,16 @@ std::string shootAt(ShotSimulator& simulator, double angle) {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A shipped puzzle level loaded and waiting for its first shot (nothing when it cannot be).
+ShotSimulator* loadShippedPuzzle(std::unique_ptr<ShotSimulator>& holder, Log& log, int level = 3) {
+    holder = std::make_unique<ShotSimulator>(log);
+    SimulatorSetup setup;
+    setup.contentRoot = test::shippedRoot();
+    setup.mode = kModePuzzle;
+    setup.level = level;
+    return holder->load(setup) ? holder.get() : nullptr;
+}
+
 // Each shot of a few shipped puzzles, taken back and played again: the undo must put back the
 // state before it, and the same shot must then do exactly what it did. What the shots did is
 // tallied, so the run is known to have taken back each kind of shot.
@@ -70,7 +80,7 @@ TEST(PuzzleUndo, TakesBackEachShotExactlyAndTheSameShotThenPlaysTheSame) {
         Log log;
         ShotSimulator simulator(log);
         SimulatorSetup setup;
-        setup.contentRoot = std::string(QUIBBLESTAR_SOURCE_DIR) + "/data";
+        setup.contentRoot = test::shippedRoot();
         setup.mode = kModePuzzle;
         setup.level = level;
         setup.seed = 7;
@@ -107,13 +117,10 @@ TEST(PuzzleUndo, TakesBackEachShotExactlyAndTheSameShotThenPlaysTheSame) {
 
 TEST(PuzzleUndo, RestartGoesBackToTheFirstShotAndEachAidMarksTheGame) {
     Log log;
-    ShotSimulator simulator(log);
-    SimulatorSetup setup;
-    setup.contentRoot = test::fixtureRoot();
-    setup.mode = kModePuzzle;
-    setup.contentRoot = std::string(QUIBBLESTAR_SOURCE_DIR) + "/data";
-    setup.level = 10;
-    ASSERT_TRUE(simulator.load(setup));
+    std::unique_ptr<ShotSimulator> holder;
+    ShotSimulator* loaded = loadShippedPuzzle(holder, log, 10);
+    ASSERT_NE(loaded, nullptr);
+    ShotSimulator& simulator = *loaded;
     GameSession& session = simulator.session();
     EXPECT_FALSE(session.mayUndo()) << "nothing to take back before the first shot";
     send(simulator, command::Undo{});
@@ -152,14 +159,6 @@ TEST(PuzzleUndo, ArcadeHasNoUndo) {
     EXPECT_EQ(simulator.session().assists(), 0u);
 }
 
-ShotSimulator* loadShippedPuzzle(std::unique_ptr<ShotSimulator>& holder, Log& log) {
-    holder = std::make_unique<ShotSimulator>(log);
-    SimulatorSetup setup;
-    setup.contentRoot = std::string(QUIBBLESTAR_SOURCE_DIR) + "/data";
-    setup.mode = kModePuzzle;
-    setup.level = 3;
-    return holder->load(setup) ? holder.get() : nullptr;
-}
 
 TEST(PuzzleHint, FindsTheNextShotOfAWayThroughFromTheGameAsItStands) {
     Log log;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "game_test_support.h"
 #include "game/ball_grid.h"
 #include "game/level_files.h"
 #include "game/puzzle_solver.h"
@@ -17,7 +18,7 @@ namespace {
 
 GeneratorSetup shippedContent() {
     GeneratorSetup setup;
-    setup.contentRoot = std::string(QUIBBLESTAR_SOURCE_DIR) + "/data";
+    setup.contentRoot = test::shippedRoot();
     return setup;
 }
 

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "game_test_support.h"
 
 namespace qs {
 namespace {
 
 GeneratorSetup shippedContent() {
     GeneratorSetup setup;
-    setup.contentRoot = std::string(QUIBBLESTAR_SOURCE_DIR) + "/data";
+    setup.contentRoot = test::shippedRoot();
     return setup;
 }
 
